@@ -1,1 +1,114 @@
-int main() { return 0; }
+// emberwalk: the game. With --headless it runs without a window or audio device; with
+// --scenario it plays a scripted run and writes its report.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/Application.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+
+namespace {
+
+constexpr int kExitFailedStep = 1;
+constexpr int kExitBadInput = 2;
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::filesystem::path> scenario;
+    std::optional<std::filesystem::path> report;
+    std::optional<std::filesystem::path> assets;
+};
+
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "usage: emberwalk [--headless] [--scenario FILE --report OUT] [--assets DIR]\n"
+                 "  --headless       no window and no audio device; frames of exactly 1/60 s\n"
+                 "  --scenario FILE  play a scripted run (implies --headless)\n"
+                 "  --report OUT     where the scenario's report is written\n"
+                 "  --assets DIR     the asset folder (default: the one the build was made from)\n");
+}
+
+std::optional<CommandLine> Parse(int argc, char** argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::filesystem::path> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::filesystem::path(argv[++i]);
+        };
+        if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--scenario") {
+            if (!(cl.scenario = value())) return std::nullopt;
+            cl.headless = true;
+        } else if (arg == "--report") {
+            if (!(cl.report = value())) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!(cl.assets = value())) return std::nullopt;
+        } else {
+            std::fprintf(stderr, "emberwalk: unknown argument '%s'\n", arg.c_str());
+            return std::nullopt;
+        }
+    }
+    if (cl.scenario.has_value() != cl.report.has_value()) {
+        std::fprintf(stderr, "emberwalk: --scenario and --report go together\n");
+        return std::nullopt;
+    }
+    return cl;
+}
+
+int RunScenario(const CommandLine& cl) {
+    ew::Scenario scenario;
+    try {
+        scenario = ew::Scenario::Load(*cl.scenario);
+    } catch (const ew::ScenarioError& e) {
+        std::fprintf(stderr, "emberwalk: %s\n", e.what());
+        return kExitBadInput;
+    }
+    ew::ScenarioResult result;
+    try {
+        ew::Application app(ew::Application::HeadlessOptions(scenario, cl.assets));
+        ew::ScenarioRunner runner(app);
+        result = runner.Run(scenario);
+    } catch (const ew::ScenarioError& e) {
+        std::fprintf(stderr, "emberwalk: %s\n", e.what());
+        return kExitBadInput;
+    } catch (const ew::DataError& e) {
+        std::fprintf(stderr, "emberwalk: %s\n", e.what());
+        return kExitBadInput;
+    }
+    std::ofstream out(*cl.report, std::ios::binary | std::ios::trunc);
+    out << result.report.dump(2) << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "emberwalk: cannot write the report to %s\n", cl.report->string().c_str());
+        return kExitBadInput;
+    }
+    if (!result.passed) {
+        std::fprintf(stderr, "emberwalk: %s\n", result.message.c_str());
+        return kExitFailedStep;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto cl = Parse(argc, argv);
+    if (!cl) {
+        PrintUsage();
+        return kExitBadInput;
+    }
+    if (cl->scenario) return RunScenario(*cl);
+    try {
+        return ew::Application::RunInteractive(cl->headless, cl->assets);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "emberwalk: %s\n", e.what());
+        return kExitBadInput;
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Puts the engine together for one run: project settings, component registry, World and its
+// systems (input, device, asset catalogue, tweens), and the scene folder.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ProjectSettings.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Math.h"
+
+namespace ew {
+
+class World;
+class Input;
+class FixedClock;
+class HeadlessDevice;
+struct Scenario;
+
+enum class PointerAction { Down, Up };
+
+struct ApplicationOptions {
+    std::filesystem::path assetsDir;  // holds project.json, catalogue.json and scenes/
+    bool headless = true;
+    // Headless runs: the data folder (a fresh temporary one when empty, removed afterwards), the
+    // clock's start and the random seed.
+    std::filesystem::path dataDir;
+    std::string utc = "2026-01-01T00:00:00Z";
+    int localDate = 20260101;
+    std::uint32_t seed = 0;
+};
+
+class Application {
+public:
+    static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+    // The asset folder the build was made from.
+    static std::filesystem::path DefaultAssetsDir();
+    static ApplicationOptions HeadlessOptions(const Scenario& scenario,
+                                              const std::optional<std::filesystem::path>& assets);
+    // Runs the game until it quits; returns the process exit status.
+    static int RunInteractive(bool headless, const std::optional<std::filesystem::path>& assets);
+
+    explicit Application(ApplicationOptions options);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    World& world() { return *world_; }
+    const ProjectSettings& settings() const { return settings_; }
+    ComponentRegistry& registry() { return registry_; }
+
+    // One headless frame of exactly kHeadlessFrameTime.
+    void HeadlessFrame();
+    // Scripted pointer input, in pixels of the 1080x1920 screen with the origin top-left.
+    void QueuePointer(PointerAction action, Vec2 topLeftPixels);
+    // Moves the headless clock on.
+    void AdvanceClock(double seconds);
+    HeadlessDevice* headlessDevice() { return headlessDevice_; }
+
+private:
+    ApplicationOptions options_;
+    ProjectSettings settings_;
+    ComponentRegistry registry_;
+    std::unique_ptr<World> world_;
+    Input* input_ = nullptr;
+    HeadlessDevice* headlessDevice_ = nullptr;
+    FixedClock* clock_ = nullptr;
+    std::filesystem::path ownedDataDir_;  // removed at the end when we made it
+};
+
+}  // namespace ew

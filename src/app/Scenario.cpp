@@ -1,0 +1,134 @@
+#include "app/Scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/SceneLibrary.h"
+
+namespace ew {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& source, const std::string& field, const std::string& what) {
+    throw ScenarioError(source + ": field '" + field + "': " + what);
+}
+
+double Number(const Json& v, const std::string& source, const std::string& field) {
+    if (!v.is_number() || !std::isfinite(v.get<double>())) Fail(source, field, "expected a number");
+    return v.get<double>();
+}
+
+int Count(const Json& v, const std::string& source, const std::string& field) {
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100'000'000)
+        Fail(source, field, "expected a whole number from 0 to 100000000");
+    return static_cast<int>(v.get<long long>());
+}
+
+std::string Text(const Json& v, const std::string& source, const std::string& field) {
+    if (!v.is_string() || v.get<std::string>().empty()) Fail(source, field, "expected a non-empty string");
+    return v.get<std::string>();
+}
+
+ScenarioStep ParseStep(const Json& s, const std::string& source, const std::string& field) {
+    if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
+    const std::set<std::string> kinds = {"frames", "seconds", "tap", "click", "tap_object", "until", "advance_clock"};
+    std::string kind;
+    for (const auto& [key, v] : s.items()) {
+        if (key == "max_frames") continue;
+        if (!kinds.count(key)) Fail(source, field + "." + key, "unknown step kind");
+        if (!kind.empty()) Fail(source, field, "a step has one kind, not '" + kind + "' and '" + key + "'");
+        kind = key;
+    }
+    if (kind.empty()) Fail(source, field, "expected a step kind");
+    if (kind != "until" && s.contains("max_frames")) Fail(source, field + ".max_frames", "only an until step has it");
+    const std::string f = field + "." + kind;
+    const Json& v = s[kind];
+    if (kind == "frames") return step::Frames{Count(v, source, f)};
+    if (kind == "seconds") {
+        const double seconds = Number(v, source, f);
+        if (seconds < 0 || seconds > 1e6) Fail(source, f, "expected seconds from 0 to 1000000");
+        return step::Seconds{seconds};
+    }
+    if (kind == "tap") {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            Fail(source, f, "expected [x, y] in pixels");
+        const double x = v[0].get<double>(), y = v[1].get<double>();
+        if (!(x >= 0 && x <= Scenario::kScreenWidth && y >= 0 && y <= Scenario::kScreenHeight))
+            Fail(source, f, "the point lies outside the 1080x1920 screen");
+        return step::Tap{Vec2(static_cast<float>(x), static_cast<float>(y))};
+    }
+    if (kind == "click") return step::Click{Text(v, source, f)};
+    if (kind == "tap_object") return step::TapObject{Text(v, source, f)};
+    if (kind == "until") {
+        if (!s.contains("max_frames")) Fail(source, field + ".max_frames", "an until step needs max_frames");
+        return step::Until{Text(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
+    }
+    const double seconds = Number(v, source, f);
+    if (seconds < 0 || seconds > 1e10) Fail(source, f, "expected seconds from 0 to 10000000000");
+    return step::AdvanceClock{seconds};
+}
+
+}  // namespace
+
+Scenario Scenario::Parse(const Json& doc, const std::string& source) {
+    if (!doc.is_object()) throw ScenarioError(source + ": the file must hold a JSON object");
+    const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps"};
+    for (const auto& [key, v] : doc.items())
+        if (!keys.count(key)) Fail(source, key, "unknown key");
+    Scenario sc;
+    sc.source = source;
+    if (doc.contains("data_dir")) sc.dataDir = std::filesystem::path(Text(doc["data_dir"], source, "data_dir"));
+    if (doc.contains("clock")) {
+        const Json& c = doc["clock"];
+        if (!c.is_object()) Fail(source, "clock", "expected {\"utc\": ..., \"local_date\": ...}");
+        for (const auto& [key, v] : c.items())
+            if (key != "utc" && key != "local_date") Fail(source, "clock." + key, "unknown key");
+        if (c.contains("utc")) sc.utc = Text(c["utc"], source, "clock.utc");
+        if (c.contains("local_date")) {
+            const Json& d = c["local_date"];
+            if (!d.is_number_integer() || d.get<long long>() < 10101 || d.get<long long>() > 99991231)
+                Fail(source, "clock.local_date", "expected a date as yyyymmdd");
+            sc.localDate = d.get<int>();
+        }
+    }
+    if (doc.contains("seed")) {
+        const Json& s = doc["seed"];
+        if (!s.is_number_integer() || s.get<long long>() < 0 || s.get<long long>() > 0xFFFFFFFFLL)
+            Fail(source, "seed", "expected a whole number from 0 to 4294967295");
+        sc.seed = static_cast<std::uint32_t>(s.get<long long>());
+    }
+    if (!doc.contains("scene")) Fail(source, "scene", "the scene to open is missing");
+    sc.scene = Text(doc["scene"], source, "scene");
+    if (!SceneLibrary::IsValidName(sc.scene)) Fail(source, "scene", "not a scene name: '" + sc.scene + "'");
+    if (doc.contains("steps")) {
+        if (!doc["steps"].is_array()) Fail(source, "steps", "expected a list of steps");
+        for (std::size_t i = 0; i < doc["steps"].size(); ++i)
+            sc.steps.push_back(ParseStep(doc["steps"][i], source, "steps[" + std::to_string(i) + "]"));
+    }
+    return sc;
+}
+
+Scenario Scenario::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScenarioError(file.string() + ": cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json doc;
+    try {
+        doc = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        throw ScenarioError(file.string() + ": not valid JSON: " + e.what());
+    }
+    Scenario sc = Parse(doc, file.string());
+    if (sc.dataDir && sc.dataDir->is_relative()) sc.dataDir = file.parent_path() / *sc.dataDir;
+    return sc;
+}
+
+std::string DescribeStep(std::size_t index, const ScenarioStep& s) {
+    static constexpr const char* kNames[] = {"frames", "seconds", "tap", "click", "tap_object", "until", "advance_clock"};
+    return "steps[" + std::to_string(index) + "] (" + kNames[s.index()] + ")";
+}
+
+}  // namespace ew

@@ -1,0 +1,58 @@
+#pragma once
+// A scripted headless run: the starting state (data folder, clock, random seed, scene) and the
+// steps to play. Format v1 is documented in the README.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/SceneFile.h"
+
+namespace ew {
+
+// A scenario file that cannot be run; the message names the file and the field or step.
+class ScenarioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace step {
+struct Frames { int count; };
+struct Seconds { double seconds; };
+struct Tap { Vec2 point; };  // pixels of the 1080x1920 portrait screen, origin top-left
+struct Click { std::string path; };
+struct TapObject { std::string path; };
+struct Until { std::string condition; int maxFrames; };
+struct AdvanceClock { double seconds; };
+}  // namespace step
+
+using ScenarioStep =
+    std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject, step::Until, step::AdvanceClock>;
+
+struct Scenario {
+    static constexpr int kScreenWidth = 1080;
+    static constexpr int kScreenHeight = 1920;
+    static constexpr const char* kDefaultUtc = "2026-01-01T00:00:00Z";
+    static constexpr int kDefaultLocalDate = 20260101;
+
+    std::string source;
+    std::optional<std::filesystem::path> dataDir;  // absolute, or relative to the file's folder
+    std::string utc = kDefaultUtc;
+    int localDate = kDefaultLocalDate;
+    std::uint32_t seed = 0;
+    std::string scene;
+    std::vector<ScenarioStep> steps;
+
+    // Throws ScenarioError naming the field ("steps[2].until").
+    static Scenario Parse(const Json& doc, const std::string& source);
+    static Scenario Load(const std::filesystem::path& file);
+};
+
+// A short description of a step for messages: "steps[3] (until)".
+std::string DescribeStep(std::size_t index, const ScenarioStep& step);
+
+}  // namespace ew

@@ -1,0 +1,144 @@
+#include "app/ScenarioRunner.h"
+
+#include <cmath>
+
+#include "app/Application.h"
+#include "platform/core/World.h"
+
+namespace ew {
+
+namespace {
+
+std::string Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+// "scene == NAME": the active scene.
+ScenarioRunner::ConditionParser SceneIs(World& world) {
+    return [&world](std::string_view text) -> std::optional<std::function<bool()>> {
+        const std::string t = Trim(text);
+        if (t.rfind("scene", 0) != 0) return std::nullopt;
+        const auto eq = t.find("==");
+        if (eq == std::string::npos || Trim(t.substr(5, eq - 5)) != "") return std::nullopt;
+        const std::string name = Trim(t.substr(eq + 2));
+        if (name.empty()) return std::nullopt;
+        return [&world, name] { return world.activeSceneName() == name; };
+    };
+}
+
+// "log contains TEXT": any log line so far contains TEXT.
+ScenarioRunner::ConditionParser LogContains(World& world) {
+    return [&world](std::string_view text) -> std::optional<std::function<bool()>> {
+        const std::string t = Trim(text);
+        const std::string prefix = "log contains ";
+        if (t.rfind(prefix, 0) != 0 || t.size() == prefix.size()) return std::nullopt;
+        const std::string needle = t.substr(prefix.size());
+        return [&world, needle] {
+            for (const std::string& line : world.logLines())
+                if (line.find(needle) != std::string::npos) return true;
+            return false;
+        };
+    };
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
+    AddCondition(SceneIs(app.world()));
+    AddCondition(LogContains(app.world()));
+}
+
+std::function<bool()> ScenarioRunner::ParseCondition(const std::string& text) const {
+    for (const auto& parser : conditions_)
+        if (auto test = parser(text)) return *test;
+    return nullptr;
+}
+
+void ScenarioRunner::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        app_.HeadlessFrame();
+        ++frames_;
+    }
+}
+
+void ScenarioRunner::Tap(Vec2 topLeftPixels) {
+    app_.QueuePointer(PointerAction::Down, topLeftPixels);
+    RunFrames(1);
+    app_.QueuePointer(PointerAction::Up, topLeftPixels);
+    RunFrames(1);
+}
+
+std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
+    if (auto* f = std::get_if<step::Frames>(&s)) {
+        RunFrames(f->count);
+    } else if (auto* sec = std::get_if<step::Seconds>(&s)) {
+        RunFrames(static_cast<int>(std::lround(sec->seconds * 60.0)));
+    } else if (auto* tap = std::get_if<step::Tap>(&s)) {
+        Tap(tap->point);
+    } else if (auto* click = std::get_if<step::Click>(&s)) {
+        ScreenPoint p = uiLocator_(click->path);
+        if (!p.point) return p.error;
+        Tap(*p.point);
+    } else if (auto* to = std::get_if<step::TapObject>(&s)) {
+        ScreenPoint p = objectLocator_(to->path);
+        if (!p.point) return p.error;
+        Tap(*p.point);
+    } else if (auto* until = std::get_if<step::Until>(&s)) {
+        const auto test = ParseCondition(until->condition);
+        for (int i = 0; !test(); ++i) {
+            if (i == until->maxFrames)
+                return "condition '" + until->condition + "' not met within " + std::to_string(until->maxFrames) +
+                       " frames";
+            RunFrames(1);
+        }
+    } else if (auto* clock = std::get_if<step::AdvanceClock>(&s)) {
+        app_.AdvanceClock(clock->seconds);
+    }
+    return std::nullopt;
+}
+
+ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
+    // Refuse what cannot run before anything runs.
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+        const ScenarioStep& s = scenario.steps[i];
+        const std::string where = scenario.source + ": " + DescribeStep(i, s) + ": ";
+        if (std::holds_alternative<step::Click>(s) && !uiLocator_)
+            throw ScenarioError(where + "click needs the UI toolkit, which this build does not have yet");
+        if (std::holds_alternative<step::TapObject>(s) && !objectLocator_)
+            throw ScenarioError(where + "tap_object needs a camera, which this build does not have yet");
+        if (auto* until = std::get_if<step::Until>(&s); until && !ParseCondition(until->condition))
+            throw ScenarioError(where + "unknown condition '" + until->condition + "'");
+    }
+    if (!app_.world().scenes().Find(scenario.scene))
+        throw ScenarioError(scenario.source + ": field 'scene': unknown scene '" + scenario.scene + "'");
+    app_.world().LoadSceneNow(scenario.scene);
+
+    ScenarioResult result;
+    OrderedJson failed;  // null
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+        std::optional<std::string> reason;
+        try {
+            reason = Play(scenario.steps[i]);
+        } catch (const std::exception& e) {
+            reason = std::string("the game stopped with an error: ") + e.what();
+        }
+        if (reason) {
+            failed = OrderedJson{{"index", i}, {"reason", *reason}};
+            result.passed = false;
+            result.message = scenario.source + ": " + DescribeStep(i, scenario.steps[i]) + ": " + *reason;
+            break;
+        }
+    }
+    OrderedJson& report = result.report;
+    report["frames"] = frames_;
+    report["scene"] = app_.world().activeSceneName();
+    report["log"] = app_.world().logLines();
+    report["failed_step"] = failed;
+    for (const auto& section : sections_) section(report);
+    return result;
+}
+
+}  // namespace ew

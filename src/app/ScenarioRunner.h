@@ -1,0 +1,61 @@
+#pragma once
+// Plays a Scenario against a headless Application and builds its report.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Scenario.h"
+
+namespace ew {
+
+class Application;
+using OrderedJson = nlohmann::ordered_json;
+
+struct ScenarioResult {
+    OrderedJson report;
+    bool passed = true;
+    std::string message;  // why the run stopped early; empty when it passed
+};
+
+class ScenarioRunner {
+public:
+    // A condition test built from its text, or std::nullopt when the text is not this kind.
+    using ConditionParser = std::function<std::optional<std::function<bool()>>(std::string_view text)>;
+    // Adds a section to the report once the run is over.
+    using ReportSection = std::function<void(OrderedJson& report)>;
+    // Where a step's object is on the screen (pixels, origin top-left), or an error text.
+    struct ScreenPoint {
+        std::optional<Vec2> point;
+        std::string error;
+    };
+    using Locator = std::function<ScreenPoint(const std::string& path)>;
+
+    explicit ScenarioRunner(Application& app);
+
+    void AddCondition(ConditionParser parser) { conditions_.push_back(std::move(parser)); }
+    void AddReportSection(ReportSection section) { sections_.push_back(std::move(section)); }
+    // The UI toolkit answers click steps, the camera tap_object steps; without them those steps
+    // are refused before the run starts.
+    void SetUiLocator(Locator locator) { uiLocator_ = std::move(locator); }
+    void SetObjectLocator(Locator locator) { objectLocator_ = std::move(locator); }
+
+    // Checks every step (throws ScenarioError naming it), opens the scene, plays the steps.
+    ScenarioResult Run(const Scenario& scenario);
+
+private:
+    std::function<bool()> ParseCondition(const std::string& text) const;
+    void Tap(Vec2 topLeftPixels);
+    void RunFrames(int count);
+    std::optional<std::string> Play(const ScenarioStep& step);
+
+    Application& app_;
+    std::vector<ConditionParser> conditions_;
+    std::vector<ReportSection> sections_;
+    Locator uiLocator_;
+    Locator objectLocator_;
+    long long frames_ = 0;
+};
+
+}  // namespace ew

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/Scenario.h"
+
+namespace ew {
+namespace {
+
+TEST(ScenarioParse, ReadsEveryStepKind) {
+    const Json doc = Json::parse(R"({
+        "clock": {"utc": "2026-12-22T09:30:00Z", "local_date": 20261222}, "seed": 7, "scene": "Empty",
+        "steps": [{"frames": 3}, {"seconds": 0.5}, {"tap": [540, 960]}, {"click": "Canvas/Start"},
+                  {"tap_object": "Stage/Bomb"}, {"until": "scene == Empty", "max_frames": 5},
+                  {"advance_clock": 3600}]})");
+    const Scenario sc = Scenario::Parse(doc, "s.json");
+    EXPECT_EQ(sc.utc, "2026-12-22T09:30:00Z");
+    EXPECT_EQ(sc.localDate, 20261222);
+    EXPECT_EQ(sc.seed, 7u);
+    ASSERT_EQ(sc.steps.size(), 7u);
+    EXPECT_EQ(std::get<step::Frames>(sc.steps[0]).count, 3);
+    EXPECT_DOUBLE_EQ(std::get<step::Seconds>(sc.steps[1]).seconds, 0.5);
+    EXPECT_EQ(std::get<step::Tap>(sc.steps[2]).point, Vec2(540, 960));
+    EXPECT_EQ(std::get<step::Click>(sc.steps[3]).path, "Canvas/Start");
+    EXPECT_EQ(std::get<step::TapObject>(sc.steps[4]).path, "Stage/Bomb");
+    EXPECT_EQ(std::get<step::Until>(sc.steps[5]).maxFrames, 5);
+    EXPECT_DOUBLE_EQ(std::get<step::AdvanceClock>(sc.steps[6]).seconds, 3600);
+    EXPECT_EQ(DescribeStep(5, sc.steps[5]), "steps[5] (until)");
+}
+
+TEST(ScenarioParse, DefaultsWhenLeftOut) {
+    const Scenario sc = Scenario::Parse(Json::parse(R"({"scene": "Empty"})"), "s.json");
+    EXPECT_EQ(sc.utc, Scenario::kDefaultUtc);
+    EXPECT_EQ(sc.localDate, Scenario::kDefaultLocalDate);
+    EXPECT_EQ(sc.seed, 0u);
+    EXPECT_FALSE(sc.dataDir.has_value());
+    EXPECT_TRUE(sc.steps.empty());
+}
+
+TEST(ScenarioParse, RefusesMalformedFilesNamingTheField) {
+    struct Case {
+        const char* json;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"steps": []})", "field 'scene'"},
+        {R"({"scene": "../etc"})", "field 'scene'"},
+        {R"({"scene": "Empty", "speed": 2})", "field 'speed'"},
+        {R"({"scene": "Empty", "seed": -1})", "field 'seed'"},
+        {R"({"scene": "Empty", "clock": {"utc": 5}})", "field 'clock.utc'"},
+        {R"({"scene": "Empty", "clock": {"local_date": "today"}})", "field 'clock.local_date'"},
+        {R"({"scene": "Empty", "steps": {}})", "field 'steps'"},
+        {R"({"scene": "Empty", "steps": [{"frames": -2}]})", "field 'steps[0].frames'"},
+        {R"({"scene": "Empty", "steps": [{"frames": 1}, {"jump": 1}]})", "field 'steps[1].jump'"},
+        {R"({"scene": "Empty", "steps": [{"frames": 1, "seconds": 2}]})", "field 'steps[0]'"},
+        {R"({"scene": "Empty", "steps": [{"tap": [2000, 5]}]})", "field 'steps[0].tap'"},
+        {R"({"scene": "Empty", "steps": [{"tap": "middle"}]})", "field 'steps[0].tap'"},
+        {R"({"scene": "Empty", "steps": [{"until": "scene == Empty"}]})", "field 'steps[0].max_frames'"},
+        {R"({"scene": "Empty", "steps": [{"frames": 1, "max_frames": 3}]})", "field 'steps[0].max_frames'"},
+        {R"({"scene": "Empty", "steps": [{"seconds": "soon"}]})", "field 'steps[0].seconds'"},
+        {R"({"scene": "Empty", "steps": [{"click": ""}]})", "field 'steps[0].click'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            Scenario::Parse(Json::parse(c.json), "bad.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ScenarioError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("bad.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.field), std::string::npos) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ew

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Application.h"
+#include "app/ScenarioRunner.h"
+#include "platform/core/World.h"
+#include "platform/device/DeviceService.h"
+#include "platform/input/Input.h"
+
+namespace ew {
+namespace {
+
+// Logs what a scripted run should make repeatable: taps, random draws, timed waits, the clock.
+class Chatter : public Component {
+public:
+    float interval = 0.5f;
+    static void DescribeFields(FieldList<Chatter>& f) { f.Field("interval", &Chatter::interval); }
+
+    void Start() override { StartSequence(Ticks()); }
+    void Update() override {
+        Input& input = *world().GetSystem<Input>();
+        if (input.GetPointerDown()) {
+            const Vec2 p = input.PointerPosition();
+            world().Log("tap " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+        }
+    }
+
+private:
+    Task Ticks() {
+        Device& device = world().GetSystem<DeviceService>()->device();
+        for (int i = 0;; ++i) {
+            co_await Seconds(interval);
+            world().Log("tick " + std::to_string(i) + " roll " + std::to_string(device.Random().Range(0, 1000)) +
+                        " date " + std::to_string(device.LocalDate()));
+        }
+    }
+};
+
+constexpr const char* kChatterScene = R"({"format": 1, "objects": [
+    {"name": "Talker", "components": [{"type": "Chatter", "interval": 0.5}]}]})";
+
+struct RunOutcome {
+    ScenarioResult result;
+    std::int64_t ticks = 0;
+};
+
+RunOutcome Play(const std::string& scenarioJson) {
+    const Scenario sc = Scenario::Parse(Json::parse(scenarioJson), "test.json");
+    Application app(Application::HeadlessOptions(sc, std::nullopt));
+    app.registry().Register<Chatter>("Chatter");
+    app.world().scenes().AddBuiltin("Chatter", kChatterScene);
+    ScenarioRunner runner(app);
+    RunOutcome run{runner.Run(sc), app.world().GetSystem<DeviceService>()->device().UtcTicks()};
+    return run;
+}
+
+constexpr const char* kBusyScenario = R"({
+    "clock": {"utc": "2026-12-22T23:59:00Z", "local_date": 20261222}, "seed": 7, "scene": "Chatter",
+    "steps": [{"frames": 20}, {"tap": [100, 1900]}, {"seconds": 1.0}, {"advance_clock": 120},
+              {"until": "log contains tick 3", "max_frames": 120}, {"tap": [540, 960]}]})";
+
+TEST(ScenarioRun, SameScenarioGivesTheSameReport) {
+    const RunOutcome a = Play(kBusyScenario);
+    const RunOutcome b = Play(kBusyScenario);
+    ASSERT_TRUE(a.result.passed) << a.result.message;
+    EXPECT_EQ(a.result.report.dump(), b.result.report.dump());
+
+    const auto& log = a.result.report["log"];
+    // A tap near the bottom-left corner, given top-left, reads with y up.
+    EXPECT_NE(std::find(log.begin(), log.end(), "tap 100,20"), log.end()) << log.dump();
+    EXPECT_NE(std::find(log.begin(), log.end(), "tap 540,960"), log.end()) << log.dump();
+    // Two minutes on from 23:59 the local date has turned over.
+    bool sawNextDay = false;
+    for (const auto& line : log) sawNextDay |= line.get<std::string>().find("date 20261223") != std::string::npos;
+    EXPECT_TRUE(sawNextDay) << log.dump();
+    EXPECT_EQ(a.result.report["scene"], "Chatter");
+    EXPECT_TRUE(a.result.report["failed_step"].is_null());
+}
+
+TEST(ScenarioRun, ReportCountsFramesOfEveryStep) {
+    const RunOutcome run = Play(R"({"scene": "Chatter", "steps": [{"frames": 5}, {"seconds": 0.5}, {"tap": [1, 1]},
+                                                          {"until": "scene == Chatter", "max_frames": 9}]})");
+    ASSERT_TRUE(run.result.passed);
+    // 5 frames, 30 frames, 2 for the tap, none for a condition that already holds.
+    EXPECT_EQ(run.result.report["frames"], 37);
+}
+
+TEST(ScenarioRun, DifferentSeedsDrawDifferently) {
+    const std::string a = R"({"seed": 1, "scene": "Chatter", "steps": [{"seconds": 3}]})";
+    const std::string b = R"({"seed": 2, "scene": "Chatter", "steps": [{"seconds": 3}]})";
+    EXPECT_NE(Play(a).result.report["log"].dump(), Play(b).result.report["log"].dump());
+}
+
+TEST(ScenarioRun, UnmetConditionFailsItsStep) {
+    const RunOutcome run = Play(R"({"scene": "Chatter", "steps": [{"frames": 2},
+        {"until": "log contains never said", "max_frames": 30}, {"frames": 1000}]})");
+    EXPECT_FALSE(run.result.passed);
+    const auto& failed = run.result.report["failed_step"];
+    EXPECT_EQ(failed["index"], 1);
+    EXPECT_NE(failed["reason"].get<std::string>().find("not met within 30 frames"), std::string::npos);
+    EXPECT_NE(run.result.message.find("steps[1] (until)"), std::string::npos) << run.result.message;
+    EXPECT_EQ(run.result.report["frames"], 32);  // the step after the failure never ran
+}
+
+TEST(ScenarioRun, AdvanceClockMovesUtcTime) {
+    const RunOutcome run = Play(R"({"clock": {"utc": "2026-12-22T09:30:00Z", "local_date": 20261222},
+        "scene": "Empty", "steps": [{"advance_clock": 90}]})");
+    // 2026-12-22T09:31:30Z in 100 ns ticks since 0001-01-01.
+    EXPECT_EQ(run.ticks, 639335286900000000LL);
+}
+
+TEST(ScenarioRun, RefusesWhatCannotRunBeforeRunning) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"scene": "Nowhere"})", "unknown scene 'Nowhere'"},
+        {R"({"scene": "Empty", "steps": [{"frames": 1}, {"click": "Canvas/Start"}]})", "steps[1] (click)"},
+        {R"({"scene": "Empty", "steps": [{"tap_object": "Stage/Bomb"}]})", "steps[0] (tap_object)"},
+        {R"({"scene": "Empty", "steps": [{"until": "moon is full", "max_frames": 3}]})",
+         "unknown condition 'moon is full'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            Play(c.json);
+            ADD_FAILURE() << "accepted";
+        } catch (const ScenarioError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ew

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The scenario runner as a user runs it: exit statuses, messages and byte-identical reports.
+set -u
+emberwalk=$1
+files=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail=0
+check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
+
+"$emberwalk" --headless --scenario "$files/empty.json" --report "$out/a.json"; status=$?
+check "a passing run exits 0" '[ $status -eq 0 ]'
+"$emberwalk" --headless --scenario "$files/empty.json" --report "$out/b.json"
+check "two runs give byte-identical reports" 'cmp -s "$out/a.json" "$out/b.json"'
+check "the report counts the frames" 'grep -q "\"frames\": 42" "$out/a.json"'
+
+"$emberwalk" --headless --scenario "$files/unmet.json" --report "$out/unmet.json" 2>"$out/unmet.err"; status=$?
+check "an unmet condition exits 1" '[ $status -eq 1 ]'
+check "its message names the step" 'grep -q "steps\[1\] (until)" "$out/unmet.err"'
+check "its report names the failed step" 'grep -q "\"index\": 1" "$out/unmet.json"'
+
+"$emberwalk" --headless --scenario "$files/unknown-scene.json" --report "$out/x.json" 2>"$out/scene.err"; status=$?
+check "an unknown scene exits 2" '[ $status -eq 2 ]'
+check "its message names the scene" 'grep -q "unknown scene .NoSuchScene." "$out/scene.err"'
+
+"$emberwalk" --headless --scenario "$files/malformed.json" --report "$out/y.json" 2>"$out/bad.err"; status=$?
+check "a malformed file exits 2" '[ $status -eq 2 ]'
+check "its message names the field" 'grep -q "steps\[1\].frames" "$out/bad.err"'
+check "no report is written for it" '[ ! -e "$out/y.json" ]'
+
+"$emberwalk" --scenario "$files/empty.json" 2>/dev/null; status=$?
+check "--scenario without --report is a usage error" '[ $status -eq 2 ]'
+exit $fail
