@@ -23,7 +23,7 @@ detail::WaitAwaiter Seconds(double seconds) { return {{Kind::ScaledTime, seconds
 detail::WaitAwaiter RealSeconds(double seconds) { return {{Kind::RealTime, seconds, 0, {}}}; }
 detail::WaitAwaiter NextFrame() { return {{Kind::Frame, 0, 0, {}}}; }
 detail::WaitAwaiter NextFixedStep() { return {{Kind::FixedStep, 0, 0, {}}}; }
-detail::WaitAwaiter Until(std::function<bool()> condition) {
+detail::WaitAwaiter UntilCondition(std::function<bool()> condition) {
     return {{Kind::Condition, 0, 0, std::move(condition)}};
 }
 
@@ -112,6 +112,7 @@ void SequenceScheduler::StopAll() {
 
 void SequenceScheduler::ResumeFrame() {
     // Sequences started during this pass are not resumed in it: their waits began this frame.
+    ++iterating_;  // an Until condition may stop sequences: no compacting under this loop
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.cancelled || e.running) continue;
@@ -121,10 +122,12 @@ void SequenceScheduler::ResumeFrame() {
         }
         if (Ready(e.state->wait, false)) Resume(i);
     }
+    --iterating_;
     Compact();
 }
 
 void SequenceScheduler::ResumeFixedStep() {
+    ++iterating_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.cancelled || e.running || e.state->wait.kind != Kind::FixedStep) continue;
@@ -134,6 +137,7 @@ void SequenceScheduler::ResumeFixedStep() {
         }
         if (Ready(e.state->wait, true)) Resume(i);
     }
+    --iterating_;
     Compact();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace ew {
@@ -127,6 +128,15 @@ detail::WaitAwaiter NextFrame();
 // Waits until just after the next fixed step's FixedUpdate.
 detail::WaitAwaiter NextFixedStep();
 // Waits until the condition holds; it is checked once per frame, from the next frame on.
-detail::WaitAwaiter Until(std::function<bool()> condition);
+detail::WaitAwaiter UntilCondition(std::function<bool()> condition);
+// GCC 12 copies a lambda temporary of a co_await expression bit for bit and destroys both copies,
+// so a temporary lambda here may capture only what needs no destructor (references, pointers,
+// numbers). Name a lambda that captures more first: `auto done = [h] {...}; co_await Until(done);`
+template <class F>
+detail::WaitAwaiter Until(F&& condition) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a temporary condition must capture only references, pointers or plain values");
+    return UntilCondition(std::function<bool()>(std::forward<F>(condition)));
+}
 
 }  // namespace ew

@@ -1,0 +1,236 @@
+#include "platform/assets/AssetCatalogue.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/SceneFile.h"
+#include "platform/core/World.h"
+
+namespace ew {
+
+AssetCatalogue::AssetCatalogue(World& world, AssetCatalogueOptions options)
+    : world_(world),
+      options_(options),
+      kinds_(AssetLoaderRegistry::WithBuiltIns()),
+      worker_(std::max(0, options.workerThreads)) {}
+
+AssetCatalogue::AssetCatalogue(World& world, const std::string& manifestPath, AssetCatalogueOptions options)
+    : AssetCatalogue(world, options) {
+    AddManifest(manifestPath);
+}
+
+AssetCatalogue::~AssetCatalogue() {
+    // Callbacks are dropped rather than called: the world they would touch is going away.
+    for (Pending& p : pending_) {
+        p.op->status_ = AssetStatus::Failed;
+        p.op->error_ = "asset request '" + p.op->name_ + "': the catalogue was destroyed before it completed";
+        p.op->callbacks_.clear();
+    }
+    pending_.clear();
+    lateCallbacks_.clear();
+    life_.reset();
+}
+
+// --- manifests ------------------------------------------------------------------------------
+
+void AssetCatalogue::AddManifest(const std::string& path) {
+    AddManifest(AssetManifest::FromFile(path, kinds_));
+}
+
+void AssetCatalogue::AddManifest(const AssetManifest& manifest) {
+    std::vector<Entry> added;
+    std::size_t index = 0;
+    for (const AssetEntry& e : manifest.entries()) {
+        ++index;
+        const std::string where =
+            manifest.source() + ": asset " + std::to_string(index) + " '" + e.key + "': ";
+        if (entries_.contains(e.key))
+            throw DataError(where + "field 'key': the catalogue already has this key");
+        std::shared_ptr<const AssetLoader> loader = kinds_.Find(e.kind);
+        if (!loader) throw DataError(where + "field 'kind': unknown kind '" + e.kind + "'");
+        added.push_back(Entry{e.key, manifest.FullPath(e), std::move(loader)});
+    }
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        for (const std::string& label : manifest.entries()[i].labels) labels_[label].push_back(added[i].key);
+        std::string key = added[i].key;
+        entries_.emplace(std::move(key), std::move(added[i]));
+    }
+}
+
+std::vector<std::string> AssetCatalogue::KeysWithLabel(const std::string& label) const {
+    auto it = labels_.find(label);
+    return it == labels_.end() ? std::vector<std::string>{} : it->second;
+}
+
+// --- requests -------------------------------------------------------------------------------
+
+std::uint64_t AssetCatalogue::CurrentFrame() const {
+    return world_.time().frameCount();
+}
+
+std::shared_ptr<AssetOperation> AssetCatalogue::Request(const std::string& name, bool byLabel,
+                                                        std::type_index type) {
+    auto op = std::make_shared<AssetOperation>();
+    op->name_ = name;
+    op->catalogue_ = this;
+    op->catalogueLife_ = life_;
+    Pending p{op, CurrentFrame(), byLabel, {}, {}};
+
+    std::vector<const Entry*> wanted;
+    if (!byLabel) {
+        if (auto it = entries_.find(name); it != entries_.end()) {
+            wanted.push_back(&it->second);
+        } else {
+            p.failure = "no asset with the key '" + name + "'";
+        }
+    } else if (auto it = labels_.find(name); it != labels_.end()) {
+        for (const std::string& key : it->second) wanted.push_back(&entries_.at(key));
+    } else {
+        p.failure = "no asset carries the label '" + name + "'";
+    }
+    for (const Entry* e : wanted) {
+        if (e->loader->type == type) continue;
+        if (!p.failure.empty()) p.failure += "; ";
+        p.failure += "asset '" + e->key + "' is of kind '" + e->loader->kind +
+                     "', which does not load the requested type";
+    }
+    if (byLabel && !wanted.empty() && !p.failure.empty()) p.failure = "label '" + name + "': " + p.failure;
+    if (p.failure.empty())
+        for (const Entry* e : wanted) p.slots.push_back(SlotFor(*e));
+    pending_.push_back(std::move(p));
+    return op;
+}
+
+AssetCatalogue::Slot AssetCatalogue::SlotFor(const Entry& entry) {
+    if (auto it = loaded_.find(entry.key); it != loaded_.end()) return Slot{entry.key, it->second, nullptr};
+    if (auto it = inFlight_.find(entry.key); it != inFlight_.end())
+        return Slot{entry.key, nullptr, it->second};
+    auto job = std::make_shared<AssetLoadJob>();
+    job->key = entry.key;
+    job->path = entry.path;
+    job->loader = entry.loader;
+    auto load = std::make_shared<Load>();
+    load->job = job;
+    inFlight_.emplace(entry.key, load);
+    worker_.Submit(std::move(job));
+    return Slot{entry.key, nullptr, std::move(load)};
+}
+
+// --- completion -----------------------------------------------------------------------------
+
+bool AssetCatalogue::Ready(const Pending& p) const {
+    return std::all_of(p.slots.begin(), p.slots.end(), [&](const Slot& s) {
+        return !s.load || s.load->finished || worker_.IsDone(*s.load->job);
+    });
+}
+
+void AssetCatalogue::Finish(Load& load, const std::string& key, World& world) {
+    load.finished = true;
+    if (auto it = inFlight_.find(key); it != inFlight_.end() && it->second.get() == &load)
+        inFlight_.erase(it);
+    AssetLoadJob& job = *load.job;
+    if (!job.error.empty()) {
+        load.error = job.error;
+    } else if (job.loader->finish) {
+        try {
+            load.asset =
+                job.loader->finish(std::move(job.decoded), AssetFinishContext{world, *this, key, job.path});
+            if (!load.asset) load.error = "the '" + job.loader->kind + "' loader produced nothing";
+        } catch (const std::exception& e) {
+            load.error = e.what();
+        } catch (...) {
+            load.error = "the '" + job.loader->kind + "' loader failed";
+        }
+    } else {
+        load.asset = std::move(job.decoded);
+    }
+    if (load.asset) loaded_[key] = load.asset;
+    load.job.reset();
+}
+
+void AssetCatalogue::Complete(Pending& p, World& world) {
+    AssetOperation& op = *p.op;
+    if (!p.failure.empty()) {
+        op.status_ = AssetStatus::Failed;
+        op.error_ = p.failure;
+        return;
+    }
+    std::string errors;
+    for (Slot& s : p.slots) {
+        if (s.load) {
+            if (!s.load->finished) {
+                worker_.Wait(s.load->job);
+                Finish(*s.load, s.key, world);
+            }
+            s.asset = s.load->asset;
+            if (!s.load->error.empty()) {
+                if (!errors.empty()) errors += "; ";
+                errors += "asset '" + s.key + "': " + s.load->error;
+            }
+        }
+    }
+    if (!errors.empty()) {
+        op.status_ = AssetStatus::Failed;
+        op.error_ = p.byLabel ? "label '" + op.name_ + "': " + errors : errors;
+        return;
+    }
+    op.status_ = AssetStatus::Succeeded;
+    for (Slot& s : p.slots) {
+        op.keys_.push_back(s.key);
+        op.assets_.push_back(std::move(s.asset));
+    }
+}
+
+void AssetCatalogue::BeginFrame(World& world) {
+    const std::uint64_t frame = CurrentFrame();
+    // Taken out first: callbacks may make new requests, which belong to a later frame.
+    std::vector<Pending> due;
+    std::vector<Pending> waiting;
+    const bool wait = options_.policy == AssetCompletionPolicy::Deterministic || worker_.threadCount() == 0;
+    for (Pending& p : pending_) {
+        if (p.frame < frame && (wait || Ready(p))) {
+            due.push_back(std::move(p));
+        } else {
+            waiting.push_back(std::move(p));
+        }
+    }
+    pending_ = std::move(waiting);
+    std::vector<LateCallback> late;
+    std::erase_if(lateCallbacks_, [&](LateCallback& c) {
+        if (c.frame >= frame) return false;
+        late.push_back(std::move(c));
+        return true;
+    });
+
+    // Every load of this frame is complete before any callback runs, so callbacks see them all done.
+    for (Pending& p : due) Complete(p, world);
+    for (Pending& p : due) {
+        std::vector<AssetOperation::Callback> callbacks = std::move(p.op->callbacks_);
+        p.op->callbacks_.clear();
+        for (const auto& cb : callbacks) RunCallback(world, p.op, cb);
+    }
+    for (const LateCallback& c : late) RunCallback(world, c.op, c.callback);
+}
+
+void AssetCatalogue::DeferCallback(std::shared_ptr<AssetOperation> op, AssetOperation::Callback callback) {
+    lateCallbacks_.push_back(LateCallback{std::move(op), std::move(callback), CurrentFrame()});
+}
+
+void AssetCatalogue::RunCallback(World& world, const std::shared_ptr<AssetOperation>& op,
+                                 const AssetOperation::Callback& cb) {
+    try {
+        cb(op);
+    } catch (const std::exception& e) {
+        world.Log("asset request '" + op->name() + "': a completion callback threw: " + e.what());
+    } catch (...) {
+        world.Log("asset request '" + op->name() + "': a completion callback threw");
+    }
+}
+
+// --- release --------------------------------------------------------------------------------
+
+std::size_t AssetCatalogue::ReleaseUnusedAssets() {
+    return std::erase_if(loaded_, [](const auto& item) { return item.second.use_count() == 1; });
+}
+
+}  // namespace ew

@@ -1,0 +1,64 @@
+#include "platform/assets/AssetLoaderRegistry.h"
+
+#include <stdexcept>
+
+#include "platform/assets/AssetCatalogue.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/World.h"
+
+namespace ew {
+
+namespace {
+
+Json ParseJson(const AssetBytes& bytes) {
+    try {
+        return Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::parse_error& e) {
+        throw DataError(std::string("not valid JSON: ") + e.what());
+    }
+}
+
+}  // namespace
+
+AssetLoaderRegistry AssetLoaderRegistry::WithBuiltIns() {
+    AssetLoaderRegistry r;
+    r.Add<std::string>("text", [](AssetBytes bytes, const std::string&) {
+        return std::make_shared<std::string>(bytes.begin(), bytes.end());
+    });
+    r.Add<AssetBytes>("bytes", [](AssetBytes bytes, const std::string&) {
+        return std::make_shared<AssetBytes>(std::move(bytes));
+    });
+    r.Add<Json>("json", [](AssetBytes bytes, const std::string&) {
+        return std::make_shared<Json>(ParseJson(bytes));
+    });
+    // The text is parsed on the worker; checking it needs the component registry, so that waits for the main
+    // thread.
+    r.Add<Prefab, Json>(
+        "prefab",
+        [](AssetBytes bytes, const std::string&) { return std::make_shared<Json>(ParseJson(bytes)); },
+        [](Json& doc, const AssetFinishContext& c) {
+            SceneFileOptions options = c.world.fileOptions();
+            options.hasAsset = [&catalogue = c.catalogue](const std::string& key) {
+                return catalogue.Contains(key);
+            };
+            return std::make_shared<Prefab>(ParseSceneJson(doc, c.path, options));
+        });
+    return r;
+}
+
+void AssetLoaderRegistry::Add(AssetLoader loader) {
+    if (loader.kind.empty()) throw std::invalid_argument("an asset kind needs a name");
+    if (!loader.decode)
+        throw std::invalid_argument("asset kind '" + loader.kind + "' has no decode function");
+    if (byKind_.contains(loader.kind))
+        throw std::invalid_argument("asset kind '" + loader.kind + "' is already registered");
+    std::string kind = loader.kind;
+    byKind_.emplace(std::move(kind), std::make_shared<const AssetLoader>(std::move(loader)));
+}
+
+std::shared_ptr<const AssetLoader> AssetLoaderRegistry::Find(std::string_view kind) const {
+    auto it = byKind_.find(kind);
+    return it == byKind_.end() ? nullptr : it->second;
+}
+
+}  // namespace ew
