@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Scenario.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/device/FixedClock.h"
@@ -52,6 +53,12 @@ Application::Application(ApplicationOptions options)
     world_->scenes().AddFolder(options_.assetsDir / "scenes");
 
     input_ = &world_->AddSystem<Input>();
+    AssetCatalogueOptions catalogueOptions;
+    catalogueOptions.policy =
+        options_.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
+    auto& catalogue =
+        world_->AddSystem<AssetCatalogue>(*world_, (options_.assetsDir / "catalogue.json").string(), catalogueOptions);
+    world_->SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
 
     const ProductInfo product{settings_.company, settings_.product, settings_.version};
     if (!options_.headless) throw std::logic_error("the windowed mode needs the renderer, which this build has not");

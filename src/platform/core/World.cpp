@@ -43,6 +43,7 @@ SceneFileOptions World::fileOptions() const {
     SceneFileOptions o;
     o.registry = &registry_;
     o.layers = &layers_;
+    o.hasAsset = assetKeyCheck_;
     return o;
 }
 
@@ -52,6 +53,8 @@ void World::Log(std::string line) {
 }
 
 // --- lifecycle ------------------------------------------------------------------------------
+
+World::BusyScope::~BusyScope() { --w_.busy_; }
 
 void World::RegisterComponent(Component& c) {
     if (!c.typeName_) {
@@ -63,6 +66,7 @@ void World::RegisterComponent(Component& c) {
 
 void World::ActivateComponent(Component& c) {
     if (c.destroying_) return;
+    BusyScope busy(*this);
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
@@ -75,6 +79,7 @@ void World::ActivateComponent(Component& c) {
 }
 
 void World::DeactivateComponent(Component& c) {
+    BusyScope busy(*this);
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.OnDisable();
@@ -87,6 +92,7 @@ void World::RefreshActive(GameObject& go) {
     const bool active =
         go.activeSelf_ && !go.building_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (active == go.activeInHierarchy_) return;
+    BusyScope busy(*this);
     go.activeInHierarchy_ = active;
     // Callbacks may add components or change the hierarchy: walk by index and by a copy.
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
@@ -127,7 +133,9 @@ void World::ForEachBehaviour(const std::function<void(Component&)>& fn) {
 
 void World::RunFixedSteps() {
     const double step = Time::kFixedDeltaTime;
-    while (time_.timeScale_ > 0 && time_.fixedAccumulator_ >= step) {
+    // Frame lengths arrive as rounded floats: without this slack a 1/20 s frame owes only 2 steps.
+    constexpr double kRounding = 1e-6;
+    while (time_.timeScale_ > 0 && time_.fixedAccumulator_ + kRounding >= step) {
         time_.fixedAccumulator_ -= step;
         time_.fixedTime_ += step;
         ++time_.fixedStepCount_;
@@ -190,6 +198,7 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject& World::Build(const ObjectDef& def, Transform* parent, const CloneExternals* externals) {
+    BusyScope busy(*this);
     // Objects first (inactive while building), then fields, so references may point anywhere in
     // the tree; lifecycle calls come last, when the whole tree exists.
     std::map<std::string, GameObject*> byId;
@@ -320,7 +329,7 @@ void World::Destroy(GameObject& object, double delaySeconds) {
         return;
     }
     MarkDestroy(object);
-    if (!inFrame_) DestroyPending();
+    if (!inFrame_ && busy_ == 0 && !tearingDown_) DestroyPending();
 }
 
 void World::Destroy(Component& component) {
@@ -328,7 +337,7 @@ void World::Destroy(Component& component) {
     component.destroying_ = true;
     pendingComponentRemoval_.push_back(&component);
     destroyQueued_ = true;
-    if (!inFrame_) DestroyPending();
+    if (!inFrame_ && busy_ == 0 && !tearingDown_) DestroyPending();
 }
 
 void World::MarkDestroy(GameObject& go) {
@@ -343,6 +352,8 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::DestroyPending() {
+    if (busy_ > 0 && !inFrame_) return;  // the outermost BusyScope comes back here
+    ++busy_;
     // OnDestroy may destroy more; go round until nothing is left (bounded by the object count).
     for (std::size_t round = 0; destroyQueued_ && round <= objects_.size() + 1; ++round) {
         destroyQueued_ = false;
@@ -385,9 +396,14 @@ void World::DestroyPending() {
             go->transform_.Detach();
             go->transform_.children_.clear();
         }
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+        // Free only this round's objects: those destroyed by its callbacks still need theirs.
+        std::sort(doomed.begin(), doomed.end());
+        auto isDoomed = [&](const GameObject* go) { return std::binary_search(doomed.begin(), doomed.end(), go); };
+        std::erase_if(pendingComponentRemoval_, [&](const Component* c) { return isDoomed(c->gameObject_); });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return isDoomed(o.get()); });
     }
     std::erase(behaviours_, nullptr);
+    --busy_;
 }
 
 // --- finding --------------------------------------------------------------------------------

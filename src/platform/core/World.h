@@ -39,8 +39,10 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     SequenceScheduler& sequences() { return sequences_; }
-    // Options for checking files against this world's registry and layers.
+    // Options for checking files against this world's registry, layers and asset keys.
     SceneFileOptions fileOptions() const;
+    // Asset keys in scene data are checked with this test once it is set (the catalogue sets it).
+    void SetAssetKeyCheck(std::function<bool(const std::string& key)> check) { assetKeyCheck_ = std::move(check); }
 
     // --- objects ---------------------------------------------------------------------------
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -52,7 +54,8 @@ public:
     // the copies, references outside it stay as they are.
     GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
     // Removes the object and its children at the end of the frame (or once delay seconds of
-    // scaled time have passed). Safe while iterating; handles read as empty afterwards.
+    // scaled time have passed). Safe while iterating; handles read as empty afterwards. Outside a
+    // frame it removes them at once, unless called from a lifecycle call (then: at the next frame's end).
     void Destroy(GameObject& object, double delaySeconds = 0);
     void Destroy(Component& component);
     // The object's root survives scene loads.
@@ -141,6 +144,20 @@ private:
         double at;
     };
 
+    // Marks engine work that calls into components; outside a frame, destruction requested
+    // inside it waits for the end of the next frame (never under a caller's feet: the caller of
+    // AddComponent, SetActive or Instantiate still holds the object).
+    class BusyScope {
+    public:
+        explicit BusyScope(World& w) : w_(w) { ++w_.busy_; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        ~BusyScope();
+
+    private:
+        World& w_;
+    };
+
     // Lifecycle.
     void RefreshActive(GameObject& go);
     void ActivateComponent(Component& c);
@@ -159,6 +176,7 @@ private:
 
     const ComponentRegistry& registry_;
     LayerTable layers_;
+    std::function<bool(const std::string&)> assetKeyCheck_;
     Time time_;
     SequenceScheduler sequences_;
     SceneLibrary scenes_;
@@ -180,6 +198,7 @@ private:
     std::vector<std::string> log_;
     std::function<void(const std::string&)> logSink_;
     bool inFrame_ = false;
+    int busy_ = 0;
     bool tearingDown_ = false;
 };
 
