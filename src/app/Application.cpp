@@ -11,6 +11,7 @@
 #include "platform/device/FixedClock.h"
 #include "platform/device/HeadlessDevice.h"
 #include "platform/input/Input.h"
+#include "platform/tween/TweenManager.h"
 
 #ifndef EMBERWALK_ASSETS_DIR
 #error "EMBERWALK_ASSETS_DIR must name the asset folder"
@@ -59,6 +60,7 @@ Application::Application(ApplicationOptions options)
     auto& catalogue =
         world_->AddSystem<AssetCatalogue>(*world_, (options_.assetsDir / "catalogue.json").string(), catalogueOptions);
     world_->SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
+    world_->AddSystem<TweenManager>();
 
     const ProductInfo product{settings_.company, settings_.product, settings_.version};
     if (!options_.headless) throw std::logic_error("the windowed mode needs the renderer, which this build has not");
