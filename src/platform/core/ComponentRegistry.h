@@ -29,6 +29,10 @@ struct FieldInfo {
 };
 
 struct ComponentType {
+    ComponentType(std::string typeName, std::type_index typeIndex,
+                  std::function<std::unique_ptr<Component>()> factory)
+        : name(std::move(typeName)), type(typeIndex), create(std::move(factory)) {}
+
     std::string name;
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
@@ -89,8 +93,8 @@ public:
     template <class T>
     void Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto type = std::make_unique<ComponentType>(ComponentType{
-            std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}});
+        auto type = std::make_unique<ComponentType>(std::move(name), std::type_index(typeid(T)),
+                                                    [] { return std::make_unique<T>(); });
         if constexpr (requires(FieldList<T>& f) { T::DescribeFields(f); }) {
             FieldList<T> list(type->fields);
             T::DescribeFields(list);
