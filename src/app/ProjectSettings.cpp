@@ -1,9 +1,6 @@
 #include "app/ProjectSettings.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/core/SceneFile.h"
+#include "platform/core/DataFile.h"
 
 namespace ew {
 
@@ -17,16 +14,7 @@ std::string RequireString(const Json& doc, const std::string& key, const std::st
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(name + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw DataError(name + ": not valid JSON: " + e.what());
-    }
+    const Json doc = ParseJson(ReadDataFile(file), name);
     if (!doc.is_object()) throw DataError(name + ": the file must hold a JSON object");
     ProjectSettings s;
     s.company = RequireString(doc, "company", name);

@@ -1,10 +1,9 @@
 #include "app/Scenario.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/SceneLibrary.h"
 
 namespace ew {
@@ -111,15 +110,11 @@ Scenario Scenario::Parse(const Json& doc, const std::string& source) {
 }
 
 Scenario Scenario::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScenarioError(file.string() + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
     Json doc;
     try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw ScenarioError(file.string() + ": not valid JSON: " + e.what());
+        doc = ParseJson(ReadDataFile(file), file.string());
+    } catch (const DataError& e) {
+        throw ScenarioError(e.what());
     }
     Scenario sc = Parse(doc, file.string());
     if (sc.dataDir && sc.dataDir->is_relative()) sc.dataDir = file.parent_path() / *sc.dataDir;

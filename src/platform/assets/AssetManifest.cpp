@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "platform/assets/AssetLoaderRegistry.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/SceneFile.h"
 
 namespace ew {
@@ -108,12 +108,7 @@ private:
 
 AssetManifest AssetManifest::FromText(const std::string& text, const std::string& source, std::string root,
                                       const AssetLoaderRegistry& kinds) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw DataError(source + ": not valid JSON: " + e.what());
-    }
+    const Json doc = ParseJson(text, source);
     AssetManifest m;
     m.entries_ = ManifestChecker(source, kinds).Run(doc);
     m.source_ = source;
@@ -122,11 +117,7 @@ AssetManifest AssetManifest::FromText(const std::string& text, const std::string
 }
 
 AssetManifest AssetManifest::FromFile(const std::string& path, const AssetLoaderRegistry& kinds) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path, std::filesystem::path(path).parent_path().string(), kinds);
+    return FromText(ReadDataFile(path), path, std::filesystem::path(path).parent_path().string(), kinds);
 }
 
 std::string AssetManifest::FullPath(const AssetEntry& entry) const {

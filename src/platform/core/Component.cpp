@@ -16,6 +16,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         gameObject_->world().ActivateComponent(*this);
     } else if (enabledCalled_) {
+        World::BusyScope busy(world());
         enabledCalled_ = false;
         OnDisable();
     }
@@ -29,6 +30,7 @@ void Component::StartSequence(Task task) {
         world().Log("cannot start a sequence on inactive object '" + gameObject_->Path() + "'");
         return;
     }
+    World::BusyScope busy(world());  // the sequence runs up to its first wait now
     world().sequences().Start(*this, std::move(task));
 }
 

@@ -22,23 +22,26 @@ float Wrap360(float deg) {
 }  // namespace
 
 Vec3 QuatToEuler(const Quat& qIn) {
-    const Quat q = glm::normalize(qIn);
+    // In double: near a pitch of +-90 degrees the angles come from tiny entries of the matrix.
+    const glm::dquat q = glm::normalize(glm::dquat(qIn));
     // Rotation matrix of q = Ry * Rx * Rz; read the angles back from its entries.
-    const glm::mat3 m = glm::mat3_cast(q);
+    const glm::dmat3 m = glm::mat3_cast(q);
     // glm is column-major: m[col][row].
-    const float sinX = -m[2][1];
-    float x, y, z;
-    if (std::abs(sinX) < 0.9999f) {
-        x = std::asin(sinX);
+    const double sinX = -m[2][1];
+    // |cos x| from the rest of that row; asin alone loses most of its precision near +-90 degrees.
+    const double cosX = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    const double x = std::atan2(sinX, cosX);
+    double y, z;
+    if (cosX > 1e-9) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: put all of the remaining turn into y.
-        x = sinX > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+    return {Wrap360(static_cast<float>(glm::degrees(x))), Wrap360(static_cast<float>(glm::degrees(y))),
+            Wrap360(static_cast<float>(glm::degrees(z)))};
 }
 
 }  // namespace ew

@@ -1,10 +1,10 @@
 #include "platform/core/SceneFile.h"
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Layers.h"
 
 namespace ew {
@@ -177,13 +177,7 @@ SceneDef ParseSceneJson(const Json& doc, const std::string& source, const SceneF
 }
 
 SceneDef ParseSceneFile(const std::string& text, const std::string& source, const SceneFileOptions& options) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw DataError(source + ": not valid JSON: " + e.what());
-    }
-    return ParseSceneJson(doc, source, options);
+    return ParseSceneJson(ParseJson(text, source), source, options);
 }
 
 Prefab::Prefab(SceneDef def) : def_(std::move(def)) {
@@ -197,11 +191,7 @@ Prefab Prefab::FromText(const std::string& text, const std::string& source, cons
 }
 
 Prefab Prefab::FromFile(const std::string& path, const SceneFileOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path, options);
+    return FromText(ReadDataFile(path), path, options);
 }
 
 }  // namespace ew

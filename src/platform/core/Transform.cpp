@@ -10,8 +10,7 @@
 namespace ew {
 
 void Transform::MarkDirty() {
-    // A dirty transform's descendants are dirty too, so the walk can stop at one.
-    if (worldDirty_) return;
+    // No early stop at an already dirty transform: followers of version() must see every change.
     worldDirty_ = true;
     ++changeCount_;
     for (Transform* child : children_) child->MarkDirty();

@@ -74,6 +74,7 @@ void World::ActivateComponent(Component& c) {
     // Awake may have disabled the component or deactivated the object.
     if (c.enabled_ && !c.enabledCalled_ && c.gameObject_->activeInHierarchy_) {
         c.enabledCalled_ = true;
+        if (!c.started_) pendingStarts_.push_back(&c);
         c.OnEnable();
     }
 }
@@ -112,15 +113,18 @@ void World::RefreshActive(GameObject& go) {
 }
 
 void World::RunStarts() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
-        if (!c || c->started_ || c->destroying_ || !c->enabledCalled_) continue;
+    // Only the components enabled since the last pass; those enabled by a Start join this pass.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        if (c->started_ || c->destroying_ || !c->enabledCalled_) continue;
         c->started_ = true;
         c->Start();
     }
+    pendingStarts_.clear();
 }
 
-void World::ForEachBehaviour(const std::function<void(Component&)>& fn) {
+template <class Fn>
+void World::ForEachBehaviour(Fn fn) {
     // Components added during the pass wait for their Start; removed ones are nullptr.
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -150,6 +154,14 @@ void World::RunFixedSteps() {
 
 void World::Frame(float deltaSeconds) {
     if (inFrame_) throw std::logic_error("World::Frame called from inside a frame");
+    // A hook that throws ends the frame early; the next frame must still be able to run.
+    struct FrameScope {
+        World& w;
+        ~FrameScope() {
+            w.inFrame_ = false;
+            w.time_.inFixedStep_ = false;
+        }
+    } scope{*this};
     inFrame_ = true;
     const float real = std::max(0.0f, deltaSeconds);
     const float capped = std::min(real, Time::kMaximumDeltaTime);
@@ -179,7 +191,6 @@ void World::Frame(float deltaSeconds) {
         pendingScene_.reset();
         SwitchScene(scene.second, scene.first);
     }
-    inFrame_ = false;
 }
 
 // --- objects --------------------------------------------------------------------------------
@@ -198,6 +209,11 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject& World::Build(const ObjectDef& def, Transform* parent, const CloneExternals* externals) {
+    return *Build(std::vector<const ObjectDef*>{&def}, parent, externals).front();
+}
+
+std::vector<GameObject*> World::Build(const std::vector<const ObjectDef*>& defs, Transform* parent,
+                                      const CloneExternals* externals) {
     BusyScope busy(*this);
     // Objects first (inactive while building), then fields, so references may point anywhere in
     // the tree; lifecycle calls come last, when the whole tree exists.
@@ -222,8 +238,9 @@ GameObject& World::Build(const ObjectDef& def, Transform* parent, const CloneExt
         for (const ObjectDef& child : d.children) create(child, &go.transform_);
         return go;
     };
-    // The root is created inactive so that nothing wakes before the tree is complete.
-    GameObject& root = create(def, parent);
+    // The roots are created inactive so that nothing wakes before the file is complete.
+    std::vector<GameObject*> roots;
+    for (const ObjectDef* def : defs) roots.push_back(&create(*def, parent));
 
     FieldResolver resolver;
     resolver.layers = &layers_;
@@ -254,8 +271,8 @@ GameObject& World::Build(const ObjectDef& def, Transform* parent, const CloneExt
         }
     }
     for (auto& [d, go] : built) go->building_ = false;
-    RefreshActive(root);
-    return root;
+    for (GameObject* root : roots) RefreshActive(*root);
+    return roots;
 }
 
 GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
@@ -289,9 +306,16 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent) {
     };
     writer.component = [&](const Component* c) -> Json {
         const GameObject* owner = c->gameObject_;
-        if (auto it = ids.find(owner); it != ids.end()) {
+        auto isCopied = [&](const Component& k) {
+            return registry_.Find(std::type_index(typeid(k))) != nullptr;
+        };
+        if (auto it = ids.find(owner); it != ids.end() && isCopied(*c)) {
+            // Counted among the copied components: unregistered ones are left out of the copy.
             std::size_t index = 0;
-            while (owner->components_[index].get() != c) ++index;
+            for (const auto& k : owner->components_) {
+                if (k.get() == c) break;
+                if (isCopied(*k)) ++index;
+            }
             return Json{{"ref", it->second}, {"index", index}};
         }
         externals.components.emplace_back(const_cast<Component*>(c));
@@ -352,8 +376,9 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::DestroyPending() {
-    if (busy_ > 0 && !inFrame_) return;  // the outermost BusyScope comes back here
+    if (busy_ > 0 && !inFrame_) return;  // inside engine work outside a frame: at the next frame's end
     ++busy_;
+    bool removed = false;
     // OnDestroy may destroy more; go round until nothing is left (bounded by the object count).
     for (std::size_t round = 0; destroyQueued_ && round <= objects_.size() + 1; ++round) {
         destroyQueued_ = false;
@@ -366,10 +391,16 @@ void World::DestroyPending() {
             if (c->awoken_) c->OnDestroy();
             for (auto& s : systems_) s->OnComponentRemoved(*c);
             std::replace(behaviours_.begin(), behaviours_.end(), c, static_cast<Component*>(nullptr));
+            std::erase(pendingStarts_, c);
+            removed = true;
             auto& list = c->gameObject_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
 
+        // Objects put under a doomed one since its Destroy go with it.
+        for (std::size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]->destroyPending_)
+                for (Transform* child : objects_[i]->transform_.children()) MarkDestroy(child->gameObject());
         std::vector<GameObject*> doomed;
         for (auto& o : objects_)
             if (o->destroyPending_) doomed.push_back(o.get());
@@ -391,18 +422,22 @@ void World::DestroyPending() {
                 for (auto& s : systems_) s->OnComponentRemoved(*c);
             }
         for (GameObject* go : doomed) {
-            for (auto& c : go->components_)
-                std::replace(behaviours_.begin(), behaviours_.end(), c.get(), static_cast<Component*>(nullptr));
             go->transform_.Detach();
             go->transform_.children_.clear();
         }
         // Free only this round's objects: those destroyed by its callbacks still need theirs.
         std::sort(doomed.begin(), doomed.end());
-        auto isDoomed = [&](const GameObject* go) { return std::binary_search(doomed.begin(), doomed.end(), go); };
-        std::erase_if(pendingComponentRemoval_, [&](const Component* c) { return isDoomed(c->gameObject_); });
+        auto isDoomed = [&](const GameObject* go) {
+            return std::binary_search(doomed.begin(), doomed.end(), go);
+        };
+        auto goes = [&](const Component* c) { return c && isDoomed(c->gameObject_); };
+        std::replace_if(behaviours_.begin(), behaviours_.end(), goes, static_cast<Component*>(nullptr));
+        std::erase_if(pendingStarts_, goes);
+        std::erase_if(pendingComponentRemoval_, goes);
         std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return isDoomed(o.get()); });
+        removed = true;
     }
-    std::erase(behaviours_, nullptr);
+    if (removed) std::erase(behaviours_, nullptr);
     --busy_;
 }
 
@@ -464,7 +499,10 @@ void World::SwitchScene(const SceneDef& def, const std::string& name) {
         if (!root->persistent_) MarkDestroy(*root);
     DestroyPending();
     activeScene_ = name;
-    for (const ObjectDef& root : def.roots) Build(root, nullptr, nullptr);
+    // All roots in one build: references may point from any root of the file to any other.
+    std::vector<const ObjectDef*> roots;
+    for (const ObjectDef& root : def.roots) roots.push_back(&root);
+    Build(roots, nullptr, nullptr);
     // Copy: a listener may add or remove listeners.
     auto listeners = sceneListeners_;
     for (auto& l : listeners) {

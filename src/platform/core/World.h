@@ -163,12 +163,15 @@ private:
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void RegisterComponent(Component& c);
-    void ForEachBehaviour(const std::function<void(Component&)>& fn);
+    template <class Fn>
+    void ForEachBehaviour(Fn fn);
     void RunStarts();
     void RunFixedSteps();
 
     // Building from data.
     GameObject& Build(const ObjectDef& def, Transform* parent, const CloneExternals* externals);
+    std::vector<GameObject*> Build(const std::vector<const ObjectDef*>& defs, Transform* parent,
+                                   const CloneExternals* externals);
     void MarkDestroy(GameObject& go);
     void DestroyPending();
     void RemoveObject(GameObject& go);
@@ -188,6 +191,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
     std::vector<Component*> behaviours_;  // creation order; nullptr once removed
+    std::vector<Component*> pendingStarts_;  // enabled since the last RunStarts, maybe not started
     std::vector<Component*> pendingComponentRemoval_;
     std::vector<TimedDestroy> timedDestroys_;
     bool destroyQueued_ = false;

@@ -5,7 +5,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "platform/device/SystemClock.h"
 #include "platform/device/WebUrl.h"
 
 namespace ew {
@@ -38,18 +37,10 @@ std::filesystem::path PrefPath(const ProductInfo& product) {
 }  // namespace
 
 PlatformDevice::PlatformDevice(ProductInfo product)
-    : product_(std::move(product)),
-      dataDirectory_(PrefPath(product_)),
-      clock_(std::make_unique<SystemClock>()),
-      random_(std::random_device{}()) {}
+    : DeviceBase(product, PrefPath(product), std::random_device{}()) {}
 
 bool PlatformDevice::OpenUrl(std::string url) {
     return IsWebUrl(url) && SDL_OpenURL(url.c_str()) == 0;
-}
-
-void PlatformDevice::SetClock(std::unique_ptr<Clock> clock) {
-    if (!clock) throw std::invalid_argument("PlatformDevice::SetClock needs a clock");
-    clock_ = std::move(clock);
 }
 
 }  // namespace ew
