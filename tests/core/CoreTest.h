@@ -68,7 +68,7 @@ public:
 // A second registered type, for finding by type and for typed references.
 class Marker : public Recorder {
 public:
-    static void DescribeFields(FieldList<Marker>& f) { f.Field<std::string>("label", &Marker::label); }
+    static void DescribeFields(FieldList<Marker>& f) { f.Field("label", &Marker::label); }
 };
 
 // Holds references to objects and components, as scene data and copies fill them in.

@@ -50,8 +50,10 @@ class FieldList {
 public:
     explicit FieldList(std::vector<FieldInfo>& out) : out_(out) {}
 
-    template <class F>
-    FieldList& Field(std::string name, F T::*member) {
+    // A member of T or of one of its bases.
+    template <class F, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    FieldList& Field(std::string name, F Owner::*member) {
         out_.push_back(FieldInfo{
             std::move(name),
             [](const Json& v, const FieldCheckContext& ctx) { return FieldCodec<F>::Check(v, ctx); },
@@ -64,9 +66,9 @@ public:
         return *this;
     }
 
-    template <class E>
-        requires std::is_enum_v<E>
-    FieldList& Enum(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
+    template <class E, class Owner>
+        requires std::is_enum_v<E> && std::is_base_of_v<Owner, T>
+    FieldList& Enum(std::string name, E Owner::*member, std::vector<std::pair<std::string, E>> names) {
         auto table = std::make_shared<EnumNames<E>>(EnumNames<E>{std::move(names)});
         out_.push_back(FieldInfo{
             std::move(name), [table](const Json& v, const FieldCheckContext&) { return table->Check(v); },

@@ -19,22 +19,21 @@ World::World(const ComponentRegistry& registry, LayerTable layers)
 World::~World() {
     tearingDown_ = true;
     sequences_.StopAll();
-    // Children first, so that no OnDestroy sees a parent that is already gone.
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-        GameObject& go = **it;
-        for (auto& c : go.components_) {
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
+    // A snapshot, children first (so that no OnDestroy sees a parent that is already gone): hooks
+    // may still create objects or components, which then go without callbacks.
+    std::vector<Component*> all;
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        for (auto& c : (*it)->components_) all.push_back(c.get());
+    for (Component* c : all) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
         }
     }
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-        for (auto& c : (*it)->components_)
-            if (c->awoken_) c->OnDestroy();
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-        for (auto& c : (*it)->components_)
-            for (auto& s : systems_) s->OnComponentRemoved(*c);
+    for (Component* c : all)
+        if (c->awoken_) c->OnDestroy();
+    for (Component* c : all)
+        for (auto& s : systems_) s->OnComponentRemoved(*c);
     objects_.clear();
     systems_.clear();
 }
