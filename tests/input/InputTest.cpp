@@ -6,13 +6,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-
-namespace glm {
-// Readable failure messages for positions.
-inline void PrintTo(const vec2& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ")";
-}
-}  // namespace glm
+#include "support/MathAsserts.h"
 
 namespace ew {
 namespace {

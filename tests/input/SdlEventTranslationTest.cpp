@@ -5,13 +5,7 @@
 #include <string>
 
 #include "platform/input/SdlEventTranslation.h"
-
-namespace glm {
-// Readable failure messages for positions.
-inline void PrintTo(const vec2& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ")";
-}
-}  // namespace glm
+#include "support/MathAsserts.h"
 
 namespace ew {
 namespace {

@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "platform/tween/Path.h"
+#include "support/MathAsserts.h"
 
 namespace ew {
 namespace {
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 TEST(PathTest, LinearPathIsWalkedAtConstantSpeedThroughItsPoints) {
     // Pieces of length 1 and 3: a quarter of the way is the corner.

@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "support/MathAsserts.h"
 
 namespace ew {
 namespace {
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 // Same rotation (q and -q are equal rotations).
 void ExpectSameRotation(const Quat& a, const Quat& b) {

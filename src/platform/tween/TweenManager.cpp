@@ -234,29 +234,29 @@ Tween TweenManager::LocalMoveZ(Transform& target, float to, float duration) {
 
 // --- rotations ------------------------------------------------------------------------------
 
-Tween TweenManager::Rotate(Transform& target, const Vec3& eulerDegrees, float duration, RotateMode mode) {
-    std::optional<Vec3> euler;
-    if (mode == RotateMode::Euler) euler = eulerDegrees;
-    return Add(std::make_unique<RotateAction>(target, false, EulerToQuat(eulerDegrees), euler), duration,
+Tween TweenManager::RotateTo(Transform& target, bool local, const Quat& to, std::optional<Vec3> euler,
+                             float duration) {
+    return Add(std::make_unique<RotateAction>(target, local, glm::normalize(to), euler), duration,
                &target.gameObject());
 }
 
+Tween TweenManager::Rotate(Transform& target, const Vec3& eulerDegrees, float duration, RotateMode mode) {
+    return RotateTo(target, false, EulerToQuat(eulerDegrees),
+                    mode == RotateMode::Euler ? std::optional<Vec3>(eulerDegrees) : std::nullopt, duration);
+}
+
 Tween TweenManager::Rotate(Transform& target, const Quat& to, float duration) {
-    return Add(std::make_unique<RotateAction>(target, false, glm::normalize(to), std::nullopt), duration,
-               &target.gameObject());
+    return RotateTo(target, false, to, std::nullopt, duration);
 }
 
 Tween TweenManager::LocalRotate(Transform& target, const Vec3& eulerDegrees, float duration,
                                 RotateMode mode) {
-    std::optional<Vec3> euler;
-    if (mode == RotateMode::Euler) euler = eulerDegrees;
-    return Add(std::make_unique<RotateAction>(target, true, EulerToQuat(eulerDegrees), euler), duration,
-               &target.gameObject());
+    return RotateTo(target, true, EulerToQuat(eulerDegrees),
+                    mode == RotateMode::Euler ? std::optional<Vec3>(eulerDegrees) : std::nullopt, duration);
 }
 
 Tween TweenManager::LocalRotate(Transform& target, const Quat& to, float duration) {
-    return Add(std::make_unique<RotateAction>(target, true, glm::normalize(to), std::nullopt), duration,
-               &target.gameObject());
+    return RotateTo(target, true, to, std::nullopt, duration);
 }
 
 // --- scales ---------------------------------------------------------------------------------

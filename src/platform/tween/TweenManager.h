@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -90,6 +91,7 @@ public:
 private:
     Tween Add(std::unique_ptr<TweenState::Action> action, float duration, GameObject* target);
     Tween MoveAxis(Transform& target, int axis, float to, float duration, bool local);
+    Tween RotateTo(Transform& target, bool local, const Quat& to, std::optional<Vec3> euler, float duration);
 
     std::vector<std::shared_ptr<TweenState>> tweens_;  // in creation order
 };
