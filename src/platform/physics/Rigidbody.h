@@ -1,0 +1,63 @@
+#pragma once
+// A simulated body. Its colliders are those on its object and on descendants that have no body of
+// their own. A dynamic body writes its pose back to the transform after each step; a kinematic body
+// follows its transform and pushes dynamic bodies out of its way. Moving the transform of a dynamic
+// body (or of a parent) moves the body there, keeping its velocity. The centre of mass is the
+// object's origin. Field changes take effect at the next physics step or query.
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace ew {
+
+struct BodyEntry;
+
+class Rigidbody : public Component {
+public:
+    float mass = 1.0f;
+    float drag = 0.0f;          // linear damping per second
+    float angularDrag = 0.05f;  // angular damping per second
+    bool useGravity = true;
+    bool isKinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    Vec3 velocity() const;
+    void SetVelocity(const Vec3& v);
+    Vec3 angularVelocity() const;  // radians per second, world axes
+    void SetAngularVelocity(const Vec3& w);
+
+    // Queued for the next physics step (see ForceMode); ignored by kinematic bodies.
+    void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+
+    // A sleeping body stays still until something touches it or it is woken.
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void DescribeFields(FieldList<Rigidbody>& f) {
+        f.Field("mass", &Rigidbody::mass)
+            .Field("drag", &Rigidbody::drag)
+            .Field("angularDrag", &Rigidbody::angularDrag)
+            .Field("useGravity", &Rigidbody::useGravity)
+            .Field("isKinematic", &Rigidbody::isKinematic)
+            .Field("constraints", &Rigidbody::constraints);
+    }
+
+private:
+    friend class PhysicsWorld;
+    BodyEntry* entry_ = nullptr;
+    // Kept while no simulated body exists yet, handed to it when it is built.
+    Vec3 velocity_{0, 0, 0};
+    Vec3 angularVelocity_{0, 0, 0};
+    // Queued by AddForce and AddTorque until the next step: forces, and velocity changes at once.
+    Vec3 force_{0, 0, 0}, deltaV_{0, 0, 0};
+    Vec3 torque_{0, 0, 0}, angularAcceleration_{0, 0, 0}, angularImpulse_{0, 0, 0}, deltaW_{0, 0, 0};
+    bool sleepRequested_ = false;
+};
+
+}  // namespace ew
