@@ -48,6 +48,7 @@ struct FieldCheckContext {
     std::function<bool(const std::string& id, const std::function<bool(const Component&)>& isA)> hasComponent;
     std::function<bool(const std::string& key)> hasAsset;  // empty: asset keys are not checked
     const LayerTable* layers = nullptr;
+    const ComponentRegistry* registry = nullptr;  // for fields that name component types
 };
 
 // Turns references in data into live objects while a file is built.

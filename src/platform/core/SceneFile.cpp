@@ -149,6 +149,7 @@ private:
         };
         ctx.hasAsset = options_.hasAsset;
         ctx.layers = options_.layers;
+        ctx.registry = options_.registry;
         for (const auto& [key, v] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {

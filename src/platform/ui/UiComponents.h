@@ -1,0 +1,10 @@
+#pragma once
+// Registers the UI components under the names scene files use: Canvas, RectTransform, UiImage,
+// Text, Button, Slider, InputField.
+namespace ew {
+
+class ComponentRegistry;
+
+void RegisterUiComponents(ComponentRegistry& registry);
+
+}  // namespace ew
