@@ -1,17 +1,35 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <system_error>
 
 #include "app/Scenario.h"
+#include "foundation/SaveData.h"
+#include "platform/anim/AnimRegistration.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioRegistration.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/device/FixedClock.h"
 #include "platform/device/HeadlessDevice.h"
+#include "platform/device/PlatformDevice.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GltfLoader.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/WindowedLoop.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiSystem.h"
+#include "services/AnalyticsManager.h"
 
 #ifndef EMBERWALK_ASSETS_DIR
 #error "EMBERWALK_ASSETS_DIR must name the asset folder"
@@ -54,16 +72,39 @@ Application::Application(ApplicationOptions options)
     world_->scenes().AddFolder(options_.assetsDir / "scenes");
 
     input_ = &world_->AddSystem<Input>();
+    RegisterUiComponents(registry_);
+    world_->AddSystem<UiSystem>(*world_, UiSystemOptions{options_.assetsDir / "fonts" / "DejaVuSans.ttf"});
     AssetCatalogueOptions catalogueOptions;
     catalogueOptions.policy =
         options_.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
-    auto& catalogue =
-        world_->AddSystem<AssetCatalogue>(*world_, (options_.assetsDir / "catalogue.json").string(), catalogueOptions);
+    auto& catalogue = world_->AddSystem<AssetCatalogue>(*world_, catalogueOptions);
+    RegisterGltfAssetKind(catalogue.kinds());
+    catalogue.AddManifest((options_.assetsDir / "catalogue.json").string());
     world_->SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
     world_->AddSystem<TweenManager>();
+    world_->AddSystem<AnimatorSystem>();
+    RegisterAnimComponents(registry_);
+    RegisterAnimAssetKinds(catalogue);
+    world_->AddSystem<PhysicsWorld>(*world_);
+    RegisterPhysicsComponents(registry_);
+    world_->AddSystem<AudioMixer>(*world_, AudioMixerOptions{options_.headless, settings_.mixerGroups});
+    RegisterAudioComponents(registry_);
+    RegisterAudioAssetKinds(catalogue);
+    world_->AddSystem<AnalyticsManager>();
+    RegisterRenderComponents(registry_);
+    renderer_ = &world_->AddSystem<Renderer>();
+    if (auto* ui = world_->GetSystem<UiSystem>()) renderer_->SetUiSource([ui] { return &ui->drawList(); });
 
+    // The save store reads its file from the device's folder (the device is added below) on first
+    // use, and writes it on each Save() and once more when the world goes.
+    world_->AddSystem<SaveData>(*world_);
     const ProductInfo product{settings_.company, settings_.product, settings_.version};
-    if (!options_.headless) throw std::logic_error("the windowed mode needs the renderer, which this build has not");
+    if (!options_.headless) {
+        window_ = std::make_unique<Window>();
+        renderer_->AttachGpu(std::make_unique<GlDevice>(window_->api()));
+        world_->AddSystem<DeviceService>(std::make_unique<PlatformDevice>(product));
+        return;
+    }
     std::filesystem::path dataDir = options_.dataDir;
     if (dataDir.empty()) dataDir = ownedDataDir_ = MakeFreshFolder();
     auto device = std::make_unique<HeadlessDevice>(product, dataDir);
@@ -74,6 +115,8 @@ Application::Application(ApplicationOptions options)
     headlessDevice_ = device.get();
     world_->AddSystem<DeviceService>(std::move(device));
     input_->SetScreenSize(Scenario::kScreenWidth, Scenario::kScreenHeight);
+    const Vec2 screen{Scenario::kScreenWidth, Scenario::kScreenHeight};
+    renderer_->SetScreenSize(screen, screen);
 }
 
 Application::~Application() {
@@ -97,18 +140,73 @@ void Application::AdvanceClock(double seconds) {
     clock_->Advance(seconds);
 }
 
-int Application::RunInteractive(bool headless, const std::optional<std::filesystem::path>& assets) {
-    // Until the renderer exists every run is the headless demo: the start scene for ten seconds.
-    if (!headless) std::fprintf(stderr, "emberwalk: no renderer in this build yet; running headless\n");
+std::optional<std::string> Application::Screenshot(const std::filesystem::path& path) {
+    if (!renderer_->HasGpu()) {
+        // Headless: a hidden window's context drawing into a framebuffer of the scenario's screen.
+        try {
+            window_ = std::make_unique<Window>(WindowOptions{"Emberwalk", 64, 64, true});
+            auto gpu = std::make_unique<GlDevice>(window_->api());
+            gpu->UseOffscreenTarget(Scenario::kScreenWidth, Scenario::kScreenHeight);
+            renderer_->AttachGpu(std::move(gpu));
+        } catch (const std::exception& e) {
+            window_.reset();
+            return std::string("screenshots need GL, which this headless run cannot start (") + e.what() +
+                   ")";
+        }
+    }
+    std::string error;
+    const auto image = renderer_->Capture(*world_, &error);
+    if (!image || !WritePng(*image, path, &error)) return error;
+    return std::nullopt;
+}
+
+int Application::RunInteractive(const InteractiveOptions& options) {
     ApplicationOptions o;
-    o.assetsDir = assets ? *assets : DefaultAssetsDir();
+    o.assetsDir = options.assets ? *options.assets : DefaultAssetsDir();
+    o.headless = options.headless || !Window::DisplayAvailable();
+    if (!options.headless && o.headless) std::fprintf(stderr, "emberwalk: no display; running headless\n");
+    if (!o.headless) {
+        std::unique_ptr<Application> windowed;
+        try {
+            windowed = std::make_unique<Application>(o);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "emberwalk: no window (%s); running headless\n", e.what());
+            o.headless = true;
+        }
+        if (windowed) {
+            Application& app = *windowed;
+            app.world().LoadSceneNow(options.scene);
+            WindowedLoopOptions loop;
+            loop.screenshots = options.screenshots;
+            if (auto* ui = app.world().GetSystem<UiSystem>())
+                loop.onEvent = [ui](const SDL_Event& e) { ui->HandleSdlEvent(e); };
+            return RunWindowedLoop(app.world(), *app.window_, *app.renderer_, *app.input_, loop);
+        }
+    }
     Application app(o);
-    app.world().LoadSceneNow("Empty");
-    for (int i = 0; i < 600; ++i) app.HeadlessFrame();
+    app.world().LoadSceneNow(options.scene);
+    // The headless demo: the start scene for ten seconds, or until the last screenshot (drawn offscreen).
+    int status = 0;
+    std::size_t nextShot = 0;
+    auto shots = options.screenshots;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < 600; ++i) {
+        app.HeadlessFrame();
+        for (; nextShot < shots.size() && shots[nextShot].first <= app.world().time().frameCount();
+             ++nextShot) {
+            if (auto error = app.Screenshot(shots[nextShot].second)) {
+                std::fprintf(stderr, "emberwalk: screenshot %s: %s\n",
+                             shots[nextShot].second.string().c_str(), error->c_str());
+                status = 1;
+            }
+        }
+        if (!shots.empty() && nextShot == shots.size()) break;
+    }
     std::printf("emberwalk %s: headless demo ran %llu frames in scene '%s' (%zu objects)\n",
                 app.settings().version.c_str(), static_cast<unsigned long long>(app.world().time().frameCount()),
                 app.world().activeSceneName().c_str(), app.world().ObjectCount());
-    return 0;
+    return status;
 }
 
 }  // namespace ew

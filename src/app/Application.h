@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ProjectSettings.h"
 #include "platform/core/ComponentRegistry.h"
@@ -17,6 +19,8 @@ class World;
 class Input;
 class FixedClock;
 class HeadlessDevice;
+class Renderer;
+class Window;
 struct Scenario;
 
 enum class PointerAction { Down, Up };
@@ -32,6 +36,14 @@ struct ApplicationOptions {
     std::uint32_t seed = 0;
 };
 
+// What a run without a scenario does: the scene it opens and the screenshots it writes.
+struct InteractiveOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> assets;
+    std::string scene = "Empty";
+    std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
+};
+
 class Application {
 public:
     static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
@@ -41,7 +53,8 @@ public:
     static ApplicationOptions HeadlessOptions(const Scenario& scenario,
                                               const std::optional<std::filesystem::path>& assets);
     // Runs the game until it quits; returns the process exit status.
-    static int RunInteractive(bool headless, const std::optional<std::filesystem::path>& assets);
+    // Windowed when a display is there and headless is off, else the headless demo.
+    static int RunInteractive(const InteractiveOptions& options);
 
     explicit Application(ApplicationOptions options);
     Application(const Application&) = delete;
@@ -59,6 +72,10 @@ public:
     // Moves the headless clock on.
     void AdvanceClock(double seconds);
     HeadlessDevice* headlessDevice() { return headlessDevice_; }
+    Renderer& renderer() { return *renderer_; }
+    // Draws the world as it is now into a PNG file (headless runs draw offscreen, starting GL at the
+    // first call); the reason when it cannot.
+    std::optional<std::string> Screenshot(const std::filesystem::path& path);
 
 private:
     ApplicationOptions options_;
@@ -68,6 +85,8 @@ private:
     Input* input_ = nullptr;
     HeadlessDevice* headlessDevice_ = nullptr;
     FixedClock* clock_ = nullptr;
+    std::unique_ptr<Window> window_;  // windowed runs, and headless ones once they draw offscreen
+    Renderer* renderer_ = nullptr;
     std::filesystem::path ownedDataDir_;  // removed at the end when we made it
 };
 

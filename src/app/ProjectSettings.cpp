@@ -40,6 +40,15 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
             }
         }
     }
+    if (doc.contains("mixer_groups")) {
+        const Json& groups = doc["mixer_groups"];
+        if (!groups.is_array()) throw DataError(name + ": field 'mixer_groups': expected a list of names");
+        for (const Json& g : groups) {
+            if (!g.is_string() || g.get<std::string>().empty())
+                throw DataError(name + ": field 'mixer_groups': expected a list of names");
+            s.mixerGroups.push_back(g.get<std::string>());
+        }
+    }
     return s;
 }
 

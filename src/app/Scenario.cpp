@@ -32,7 +32,8 @@ std::string Text(const Json& v, const std::string& source, const std::string& fi
 
 ScenarioStep ParseStep(const Json& s, const std::string& source, const std::string& field) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
-    const std::set<std::string> kinds = {"frames", "seconds", "tap", "click", "tap_object", "until", "advance_clock"};
+    const std::set<std::string> kinds = {"frames",     "seconds", "tap",           "click",
+                                         "tap_object", "until",   "advance_clock", "screenshot"};
     std::string kind;
     for (const auto& [key, v] : s.items()) {
         if (key == "max_frames") continue;
@@ -60,6 +61,7 @@ ScenarioStep ParseStep(const Json& s, const std::string& source, const std::stri
     }
     if (kind == "click") return step::Click{Text(v, source, f)};
     if (kind == "tap_object") return step::TapObject{Text(v, source, f)};
+    if (kind == "screenshot") return step::Screenshot{Text(v, source, f)};
     if (kind == "until") {
         if (!s.contains("max_frames")) Fail(source, field + ".max_frames", "an until step needs max_frames");
         return step::Until{Text(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
@@ -73,7 +75,7 @@ ScenarioStep ParseStep(const Json& s, const std::string& source, const std::stri
 
 Scenario Scenario::Parse(const Json& doc, const std::string& source) {
     if (!doc.is_object()) throw ScenarioError(source + ": the file must hold a JSON object");
-    const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps"};
+    const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps", "save"};
     for (const auto& [key, v] : doc.items())
         if (!keys.count(key)) Fail(source, key, "unknown key");
     Scenario sc;
@@ -106,6 +108,15 @@ Scenario Scenario::Parse(const Json& doc, const std::string& source) {
         for (std::size_t i = 0; i < doc["steps"].size(); ++i)
             sc.steps.push_back(ParseStep(doc["steps"][i], source, "steps[" + std::to_string(i) + "]"));
     }
+    if (doc.contains("save")) {
+        const Json& save = doc["save"];
+        if (!save.is_object()) Fail(source, "save", "expected {\"KEY\": \"stored string\", ...}");
+        for (const auto& [key, v] : save.items()) {
+            if (key.empty()) Fail(source, "save", "a save key is never empty");
+            if (!v.is_string()) Fail(source, "save." + key, "expected the stored string");
+            sc.save.emplace_back(key, v.get<std::string>());
+        }
+    }
     return sc;
 }
 
@@ -118,11 +129,15 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
     }
     Scenario sc = Parse(doc, file.string());
     if (sc.dataDir && sc.dataDir->is_relative()) sc.dataDir = file.parent_path() / *sc.dataDir;
+    for (ScenarioStep& s : sc.steps)
+        if (auto* shot = std::get_if<step::Screenshot>(&s); shot && shot->path.is_relative())
+            shot->path = file.parent_path() / shot->path;
     return sc;
 }
 
 std::string DescribeStep(std::size_t index, const ScenarioStep& s) {
-    static constexpr const char* kNames[] = {"frames", "seconds", "tap", "click", "tap_object", "until", "advance_clock"};
+    static constexpr const char* kNames[] = {"frames",     "seconds", "tap",           "click",
+                                             "tap_object", "until",   "advance_clock", "screenshot"};
     return "steps[" + std::to_string(index) + "] (" + kNames[s.index()] + ")";
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,10 +29,13 @@ struct Click { std::string path; };
 struct TapObject { std::string path; };
 struct Until { std::string condition; int maxFrames; };
 struct AdvanceClock { double seconds; };
+struct Screenshot {
+    std::filesystem::path path;
+};  // absolute, or relative to the file's folder
 }  // namespace step
 
-using ScenarioStep =
-    std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject, step::Until, step::AdvanceClock>;
+using ScenarioStep = std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject,
+                                  step::Until, step::AdvanceClock, step::Screenshot>;
 
 struct Scenario {
     static constexpr int kScreenWidth = 1080;
@@ -46,6 +50,8 @@ struct Scenario {
     std::uint32_t seed = 0;
     std::string scene;
     std::vector<ScenarioStep> steps;
+    // Save keys with their stored strings, written to the save file before the run (sorted by key).
+    std::vector<std::pair<std::string, std::string>> save;
 
     // Throws ScenarioError naming the field ("steps[2].until").
     static Scenario Parse(const Json& doc, const std::string& source);

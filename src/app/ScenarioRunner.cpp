@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "app/Application.h"
+#include "foundation/SaveData.h"
 #include "platform/core/World.h"
+#include "platform/render/ObjectLocator.h"
+#include "platform/ui/UiLocate.h"
+#include "services/AnalyticsManager.h"
 
 namespace ew {
 
@@ -49,6 +53,16 @@ ScenarioRunner::ConditionParser LogContains(World& world) {
 ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
     AddCondition(SceneIs(app.world()));
     AddCondition(LogContains(app.world()));
+    SetUiLocator([&app](const std::string& path) {
+        UiLocation at = UiLocate(app.world(), path);
+        return ScreenPoint{at.point, at.error};
+    });
+    SetObjectLocator([&app](const std::string& path) {
+        const Vec2 screen{Scenario::kScreenWidth, Scenario::kScreenHeight};
+        ObjectScreenPoint at = LocateObjectOnScreen(app.world(), path, screen);
+        return ScreenPoint{at.point, at.error};
+    });
+    SetScreenshotTaker([&app](const std::filesystem::path& path) { return app.Screenshot(path); });
 }
 
 std::function<bool()> ScenarioRunner::ParseCondition(const std::string& text) const {
@@ -96,6 +110,8 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
         }
     } else if (auto* clock = std::get_if<step::AdvanceClock>(&s)) {
         app_.AdvanceClock(clock->seconds);
+    } else if (auto* shot = std::get_if<step::Screenshot>(&s)) {
+        if (auto error = screenshotTaker_(shot->path)) return *error;
     }
     return std::nullopt;
 }
@@ -109,11 +125,19 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
             throw ScenarioError(where + "click needs the UI toolkit, which this build does not have yet");
         if (std::holds_alternative<step::TapObject>(s) && !objectLocator_)
             throw ScenarioError(where + "tap_object needs a camera, which this build does not have yet");
+        if (std::holds_alternative<step::Screenshot>(s) && !screenshotTaker_)
+            throw ScenarioError(where + "screenshot needs the renderer, which this runner was not given");
         if (auto* until = std::get_if<step::Until>(&s); until && !ParseCondition(until->condition))
             throw ScenarioError(where + "unknown condition '" + until->condition + "'");
     }
     if (!app_.world().scenes().Find(scenario.scene))
         throw ScenarioError(scenario.source + ": field 'scene': unknown scene '" + scenario.scene + "'");
+    if (!scenario.save.empty()) {
+        // Through the store itself, so the game finds a real save file as a player's device holds it.
+        SaveData& save = SaveData::Of(app_.world());
+        for (const auto& [key, value] : scenario.save) save.SetString(key, value);
+        save.Save();
+    }
     app_.world().LoadSceneNow(scenario.scene);
 
     ScenarioResult result;
@@ -132,11 +156,18 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
             break;
         }
     }
+    // Read before the log is taken: a first use that finds an unreadable file logs it.
+    SaveData& save = SaveData::Of(app_.world());
+    OrderedJson saved = OrderedJson::object();
+    for (const std::string& key : save.Keys()) saved[key] = save.GetString(key, "");
     OrderedJson& report = result.report;
     report["frames"] = frames_;
     report["scene"] = app_.world().activeSceneName();
     report["log"] = app_.world().logLines();
     report["failed_step"] = failed;
+    report["save"] = std::move(saved);
+    if (const auto* analytics = app_.world().GetSystem<AnalyticsManager>())
+        report["analytics"] = analytics->Sent();
     for (const auto& section : sections_) section(report);
     return result;
 }

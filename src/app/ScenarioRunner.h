@@ -31,6 +31,8 @@ public:
         std::string error;
     };
     using Locator = std::function<ScreenPoint(const std::string& path)>;
+    // Writes a PNG of the screen; the reason when it cannot.
+    using ScreenshotTaker = std::function<std::optional<std::string>(const std::filesystem::path& path)>;
 
     explicit ScenarioRunner(Application& app);
 
@@ -40,6 +42,8 @@ public:
     // are refused before the run starts.
     void SetUiLocator(Locator locator) { uiLocator_ = std::move(locator); }
     void SetObjectLocator(Locator locator) { objectLocator_ = std::move(locator); }
+    // The renderer answers screenshot steps; without it they are refused before the run starts.
+    void SetScreenshotTaker(ScreenshotTaker taker) { screenshotTaker_ = std::move(taker); }
 
     // Checks every step (throws ScenarioError naming it), opens the scene, plays the steps.
     ScenarioResult Run(const Scenario& scenario);
@@ -55,6 +59,7 @@ private:
     std::vector<ReportSection> sections_;
     Locator uiLocator_;
     Locator objectLocator_;
+    ScreenshotTaker screenshotTaker_;
     long long frames_ = 0;
 };
 

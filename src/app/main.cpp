@@ -1,12 +1,16 @@
 // emberwalk: the game. With --headless it runs without a window or audio device; with
 // --scenario it plays a scripted run and writes its report.
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/Scenario.h"
@@ -22,15 +26,21 @@ struct CommandLine {
     std::optional<std::filesystem::path> scenario;
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> assets;
+    std::optional<std::string> scene;
+    std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;
 };
 
 void PrintUsage() {
-    std::fprintf(stderr,
-                 "usage: emberwalk [--headless] [--scenario FILE --report OUT] [--assets DIR]\n"
-                 "  --headless       no window and no audio device; frames of exactly 1/60 s\n"
-                 "  --scenario FILE  play a scripted run (implies --headless)\n"
-                 "  --report OUT     where the scenario's report is written\n"
-                 "  --assets DIR     the asset folder (default: the one the build was made from)\n");
+    std::fprintf(
+        stderr,
+        "usage: emberwalk [--headless] [--scenario FILE --report OUT] [--assets DIR] [--scene NAME]\n"
+        "                 [--screenshot FRAME:PATH]...\n"
+        "  --headless       no window and no audio device; frames of exactly 1/60 s\n"
+        "  --scenario FILE  play a scripted run (implies --headless)\n"
+        "  --report OUT     where the scenario's report is written\n"
+        "  --assets DIR     the asset folder (default: the one the build was made from)\n"
+        "  --scene NAME     the scene to open (default: Empty)\n"
+        "  --screenshot FRAME:PATH  write a PNG after that frame; the run ends after the last one\n");
 }
 
 std::optional<CommandLine> Parse(int argc, char** argv) {
@@ -50,6 +60,23 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             if (!(cl.report = value())) return std::nullopt;
         } else if (arg == "--assets") {
             if (!(cl.assets = value())) return std::nullopt;
+        } else if (arg == "--scene") {
+            const auto name = value();
+            if (!name) return std::nullopt;
+            cl.scene = name->string();
+        } else if (arg == "--screenshot") {
+            const auto spec = value();
+            const std::string text = spec ? spec->string() : std::string();
+            const auto colon = text.find(':');
+            char* end = nullptr;
+            const unsigned long long frame =
+                colon == std::string::npos ? 0 : std::strtoull(text.c_str(), &end, 10);
+            if (colon == std::string::npos || colon == 0 || end != text.c_str() + colon || frame == 0 ||
+                colon + 1 == text.size()) {
+                std::fprintf(stderr, "emberwalk: --screenshot takes FRAME:PATH with a frame number from 1\n");
+                return std::nullopt;
+            }
+            cl.screenshots.emplace_back(frame, text.substr(colon + 1));
         } else {
             std::fprintf(stderr, "emberwalk: unknown argument '%s'\n", arg.c_str());
             return std::nullopt;
@@ -106,7 +133,12 @@ int main(int argc, char** argv) {
     }
     if (cl->scenario) return RunScenario(*cl);
     try {
-        return ew::Application::RunInteractive(cl->headless, cl->assets);
+        ew::InteractiveOptions options;
+        options.headless = cl->headless;
+        options.assets = cl->assets;
+        if (cl->scene) options.scene = *cl->scene;
+        options.screenshots = cl->screenshots;
+        return ew::Application::RunInteractive(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "emberwalk: %s\n", e.what());
         return kExitBadInput;

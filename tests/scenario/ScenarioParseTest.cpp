@@ -35,6 +35,15 @@ TEST(ScenarioParse, DefaultsWhenLeftOut) {
     EXPECT_TRUE(sc.steps.empty());
 }
 
+TEST(ScenarioParse, ReadsSaveKeysAsStoredStrings) {
+    const Scenario sc = Scenario::Parse(Json::parse(R"({"scene": "Empty",
+        "save": {"STAGE": "12", "PNAME": "Ann", "CHARACTER": "{\"target\":[]}"}})"),
+                                        "s.json");
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(sc.save, (Pairs{{"CHARACTER", R"({"target":[]})"}, {"PNAME", "Ann"}, {"STAGE", "12"}}));
+    EXPECT_TRUE(Scenario::Parse(Json::parse(R"({"scene": "Empty"})"), "s.json").save.empty());
+}
+
 TEST(ScenarioParse, RefusesMalformedFilesNamingTheField) {
     struct Case {
         const char* json;
@@ -57,6 +66,9 @@ TEST(ScenarioParse, RefusesMalformedFilesNamingTheField) {
         {R"({"scene": "Empty", "steps": [{"frames": 1, "max_frames": 3}]})", "field 'steps[0].max_frames'"},
         {R"({"scene": "Empty", "steps": [{"seconds": "soon"}]})", "field 'steps[0].seconds'"},
         {R"({"scene": "Empty", "steps": [{"click": ""}]})", "field 'steps[0].click'"},
+        {R"({"scene": "Empty", "save": ["COIN", "1"]})", "field 'save'"},
+        {R"({"scene": "Empty", "save": {"COIN": 250}})", "field 'save.COIN'"},
+        {R"({"scene": "Empty", "save": {"": "1"}})", "field 'save'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

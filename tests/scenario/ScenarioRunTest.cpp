@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/Application.h"
 #include "app/ScenarioRunner.h"
+#include "foundation/SaveConst.h"
+#include "foundation/SaveData.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/input/Input.h"
@@ -117,8 +121,6 @@ TEST(ScenarioRun, RefusesWhatCannotRunBeforeRunning) {
     };
     const Case cases[] = {
         {R"({"scene": "Nowhere"})", "unknown scene 'Nowhere'"},
-        {R"({"scene": "Empty", "steps": [{"frames": 1}, {"click": "Canvas/Start"}]})", "steps[1] (click)"},
-        {R"({"scene": "Empty", "steps": [{"tap_object": "Stage/Bomb"}]})", "steps[0] (tap_object)"},
         {R"({"scene": "Empty", "steps": [{"until": "moon is full", "max_frames": 3}]})",
          "unknown condition 'moon is full'"},
     };
@@ -131,6 +133,59 @@ TEST(ScenarioRun, RefusesWhatCannotRunBeforeRunning) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// Reads a seeded key, adds a coin and leaves the writing to the store's final write.
+class CoinCounter : public Component {
+public:
+    static void DescribeFields(FieldList<CoinCounter>&) {}
+    void Start() override {
+        SaveData& save = SaveData::Of(world());
+        world().Log("name " + save.GetString(SaveConst::KEY_PNAME, "none"));
+        save.SetInt(SaveConst::KEY_COIN, save.GetInt(SaveConst::KEY_COIN, 0) + 1);
+    }
+};
+
+ScenarioResult PlayWithSaves(const std::string& scenarioJson) {
+    const Scenario sc = Scenario::Parse(Json::parse(scenarioJson), "save.json");
+    Application app(Application::HeadlessOptions(sc, std::nullopt));
+    app.registry().Register<CoinCounter>("CoinCounter");
+    app.world().scenes().AddBuiltin("Coins", R"({"format": 1, "objects": [
+        {"name": "Counter", "components": [{"type": "CoinCounter"}]}]})");
+    return ScenarioRunner(app).Run(sc);
+}
+
+TEST(ScenarioRun, SeedsTheSaveFileAndReportsTheStore) {
+    const auto dir =
+        std::filesystem::path(testing::TempDir()) / ("ew_scenario_save_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string dataDir = "\"data_dir\": " + Json(dir.string()).dump() + ", ";
+    const ScenarioResult seeded = PlayWithSaves("{" + dataDir + R"("scene": "Coins",
+        "save": {"PNAME": "Ann", "COIN": "250"}, "steps": [{"frames": 2}]})");
+    ASSERT_TRUE(seeded.passed) << seeded.message;
+    EXPECT_EQ(seeded.report["save"].dump(), R"({"COIN":"251","PNAME":"Ann"})");
+    const auto& log = seeded.report["log"];
+    EXPECT_NE(std::find(log.begin(), log.end(), "name Ann"), log.end()) << log.dump();
+    std::vector<std::string> keys;
+    for (const auto& item : seeded.report.items()) keys.push_back(item.key());
+    keys.resize(5);
+    EXPECT_EQ(keys, (std::vector<std::string>{"frames", "scene", "log", "failed_step", "save"}));
+
+    // The next run in the same folder reads the enciphered file the first one left.
+    const ScenarioResult again =
+        PlayWithSaves("{" + dataDir + R"("scene": "Coins", "steps": [{"frames": 1}]})");
+    EXPECT_EQ(again.report["save"].dump(), R"({"COIN":"252","PNAME":"Ann"})");
+
+    // A damaged file is kept aside under the run clock's time stamp, and the game starts afresh.
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) std::ofstream(entry.path()) << "damaged";
+    const ScenarioResult damaged =
+        PlayWithSaves("{" + dataDir + R"("scene": "Coins", "steps": [{"frames": 1}]})");
+    EXPECT_EQ(damaged.report["save"].dump(), R"({"COIN":"1"})");
+    EXPECT_NE(damaged.report["log"].dump().find(".savedata.json.unreadable-20260101T000000Z"), std::string::npos)
+        << damaged.report["log"].dump();
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(Play(R"({"scene": "Empty"})").result.report["save"].dump(), "{}");
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+// Drawing through GL into an offscreen framebuffer: what ends up in the pixels. Needs a GL context
+// (a display, or SDL's offscreen video); skipped without one.
+#include <gtest/gtest.h>
+
+#include "RenderTestWorld.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace ew::test {
+namespace {
+
+constexpr int kWidth = 90, kHeight = 160;
+
+class Gpu : public RenderTestWorld {
+protected:
+    void SetUp() override {
+        try {
+            window = std::make_unique<Window>(WindowOptions{"render test", 32, 32, true});
+            auto gpu = std::make_unique<GlDevice>(window->api());
+            gpu->UseOffscreenTarget(kWidth, kHeight);
+            renderer->AttachGpu(std::move(gpu));
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no GL context here: " << e.what();
+        }
+        renderer->SetScreenSize({kWidth, kHeight}, {kWidth, kHeight});
+        camera = &CameraAt({0, 0, -3});
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = {0, 0, 0, 1};
+    }
+    void TearDown() override {
+        world.reset();  // the GPU's objects go while the context is there
+        window.reset();
+    }
+    Image Capture() {
+        std::string error;
+        auto image = renderer->Capture(*world, &error);
+        EXPECT_TRUE(image) << error;
+        return image ? *image : Image{};
+    }
+    static std::array<int, 3> At(const Image& image, int x, int y) {
+        const std::uint8_t* p = image.Pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    MeshRenderer& Unlit(const std::string& name, PrimitiveType type, Vec3 position, Color color) {
+        MeshRenderer& r = *MeshObject(name, type, position).GetComponent<MeshRenderer>();
+        r.shader = ShaderKind::Unlit;
+        r.color = color;
+        return r;
+    }
+
+    std::unique_ptr<Window> window;
+    Camera* camera = nullptr;
+};
+
+TEST_F(Gpu, AnOpaqueCubeCoversTheCentreOverTheBackground) {
+    Unlit("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+    const Image image = Capture();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    EXPECT_EQ(At(image, kWidth / 2, kHeight / 2), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(At(image, 1, 1), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().triangles, 12);
+}
+
+TEST_F(Gpu, TheNearerOpaqueObjectWinsWhateverTheDrawOrder) {
+    Unlit("Far", PrimitiveType::Cube, {0, 0, 2}, {0, 0, 1, 1});
+    Unlit("Near", PrimitiveType::Cube, {0, 0, 0}, {0, 1, 0, 1});
+    EXPECT_EQ(At(Capture(), kWidth / 2, kHeight / 2), (std::array<int, 3>{0, 255, 0}));
+}
+
+TEST_F(Gpu, HalfTransparentWhiteOverBlackIsGrey) {
+    MeshRenderer& r = Unlit("Glass", PrimitiveType::Quad, {0, 0, 0}, {1, 1, 1, 0.5f});
+    r.renderMode = RenderMode::Transparent;
+    const auto c = At(Capture(), kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(c[0], 128, 2);
+}
+
+TEST_F(Gpu, TheDirectionalLightLightsAndCanBeSwitchedOff) {
+    MeshObject("Lit", PrimitiveType::Quad, {0, 0, 0});  // faces the camera (-Z)
+    renderer->SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+    GameObject& go = world->CreateGameObject("Sun");  // shines along +Z, onto the quad's face
+    Light& light = go.AddComponent<Light>();
+    light.color = {1, 1, 1, 1};
+    const int on = At(Capture(), kWidth / 2, kHeight / 2)[0];
+    light.SetEnabled(false);
+    const int off = At(Capture(), kWidth / 2, kHeight / 2)[0];
+    EXPECT_NEAR(off, 51, 3);  // ambient only
+    EXPECT_GT(on, 240);
+}
+
+TEST_F(Gpu, UiIsDrawnLastInWindowPixelsFromTheTopLeft) {
+    Unlit("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+    UiDrawList ui;
+    const Color green{0, 1, 0, 1};
+    ui.vertices = {{{0, 0}, {0, 0}, green},
+                   {{30, 0}, {1, 0}, green},
+                   {{30, 20}, {1, 1}, green},
+                   {{0, 20}, {0, 1}, green}};
+    ui.indices = {0, 1, 2, 0, 2, 3};
+    ui.commands = {UiDrawCommand{nullptr, 0, 6},
+                   UiDrawCommand{nullptr, 4, 100}};  // the second reaches past the end
+    renderer->SetUiSource([&ui] { return &ui; });
+    const Image image = Capture();
+    EXPECT_EQ(At(image, 5, 5), (std::array<int, 3>{0, 255, 0}));                     // top-left
+    EXPECT_EQ(At(image, 5, kHeight - 5), (std::array<int, 3>{0, 0, 0}));             // not bottom-left
+    EXPECT_EQ(At(image, kWidth / 2, kHeight / 2), (std::array<int, 3>{255, 0, 0}));  // scene still there
+}
+
+TEST_F(Gpu, ChangedImagesAreUploadedAgainByRevision) {
+    auto image = std::make_shared<Image>();
+    image->width = image->height = 1;
+    image->rgba = {255, 0, 0, 255};
+    UiDrawList ui;
+    const Color white{1, 1, 1, 1};
+    ui.vertices = {{{0, 0}, {0, 0}, white}, {{kWidth, 0}, {1, 0}, white}, {{kWidth, kHeight}, {1, 1}, white}};
+    ui.indices = {0, 1, 2};
+    ui.commands = {UiDrawCommand{image, 0, 3}};
+    renderer->SetUiSource([&ui] { return &ui; });
+    EXPECT_EQ(At(Capture(), kWidth - 5, 5), (std::array<int, 3>{255, 0, 0}));
+    image->rgba = {0, 0, 255, 255};
+    ++image->revision;
+    EXPECT_EQ(At(Capture(), kWidth - 5, 5), (std::array<int, 3>{0, 0, 255}));
+}
+
+TEST_F(Gpu, VignetteShadesTheCornersAndLeavesTheCentre) {
+    camera->backgroundColor = {1, 1, 1, 1};
+    auto& volume = world->CreateGameObject("Post").AddComponent<PostProcessVolume>();
+    const Image clear = Capture();
+    volume.vignetteEnabled = true;
+    volume.vignetteColor = {1, 0, 0, 1};
+    volume.vignetteIntensity = 0.65f;
+    const Image shaded = Capture();
+    EXPECT_EQ(At(clear, 0, 0), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(At(shaded, kWidth / 2, kHeight / 2), (std::array<int, 3>{255, 255, 255}));
+    const auto corner = At(shaded, 0, 0);
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_LT(corner[1], 160);  // towards red
+    volume.SetEnabled(false);
+    EXPECT_EQ(At(Capture(), 0, 0), (std::array<int, 3>{255, 255, 255}));
+}
+
+TEST_F(Gpu, TheSkyTurnsWithItsRotationProperty) {
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->transform().SetEulerAngles({-5, 0, 0});  // towards the horizon, where the bands are
+    renderer->SetSkybox(Material::CreateProceduralSky());
+    const Image a = Capture();
+    EXPECT_EQ(Capture().rgba, a.rgba);
+    renderer->skybox()->SetFloat("_Rotation", 40);
+    EXPECT_NE(Capture().rgba, a.rgba);
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    EXPECT_EQ(At(Capture(), 3, 3), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(Gpu, NothingClearedKeepsThePreviousPicture) {
+    MeshRenderer& cube = Unlit("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+    Capture();
+    cube.SetEnabled(false);
+    camera->clearFlags = CameraClearFlags::Nothing;
+    EXPECT_EQ(At(Capture(), kWidth / 2, kHeight / 2), (std::array<int, 3>{255, 0, 0}));
+}
+
+TEST_F(Gpu, ALineAcrossTheViewShows) {
+    GameObject& go = world->CreateGameObject("Beam");
+    auto& line = go.AddComponent<LineRenderer>();
+    line.positions = {{-5, 0, 2}, {5, 0, 2}};
+    line.startWidth = line.endWidth = 0.3f;
+    line.color = {0, 1, 0, 1};
+    const Image image = Capture();
+    EXPECT_GT(At(image, kWidth / 2, kHeight / 2)[1], 200);
+    EXPECT_EQ(At(image, kWidth / 2, 5), (std::array<int, 3>{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace ew::test
