@@ -40,7 +40,7 @@ struct ApplicationOptions {
 struct InteractiveOptions {
     bool headless = false;
     std::optional<std::filesystem::path> assets;
-    std::string scene = "Empty";
+    std::string scene = "Demo";  // until the game has its start-up scene
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
 };
 
