@@ -12,19 +12,6 @@ namespace ew {
 
 namespace {
 
-const char* ParameterTypeName(AnimatorParameterType t) {
-    switch (t) {
-        case AnimatorParameterType::Bool:
-            return "bool";
-        case AnimatorParameterType::Trigger:
-            return "trigger";
-        case AnimatorParameterType::Float:
-            return "float";
-        case AnimatorParameterType::Int:
-            return "int";
-    }
-    return "?";
-}
 
 // Keeps a loaded asset alive for as long as the pointer is held.
 template <class T>

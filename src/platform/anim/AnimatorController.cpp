@@ -9,6 +9,16 @@
 
 namespace ew {
 
+const char* ParameterTypeName(AnimatorParameterType t) {
+    switch (t) {
+        case AnimatorParameterType::Bool: return "bool";
+        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Int: return "int";
+    }
+    return "?";
+}
+
 namespace {
 
 class ControllerParser {
@@ -208,7 +218,7 @@ private:
         }();
         if (!fits)
             Fail(f + ".mode",
-                 "mode '" + mode + "' does not fit the " + TypeName(type) + " parameter '" + name + "'");
+                 "mode '" + mode + "' does not fit the " + ParameterTypeName(type) + " parameter '" + name + "'");
         const bool numeric = cond.mode == ConditionMode::Greater || cond.mode == ConditionMode::Less ||
                              cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual;
         if (numeric) {
@@ -250,19 +260,6 @@ private:
         }
     }
 
-    static const char* TypeName(AnimatorParameterType t) {
-        switch (t) {
-            case AnimatorParameterType::Bool:
-                return "bool";
-            case AnimatorParameterType::Trigger:
-                return "trigger";
-            case AnimatorParameterType::Float:
-                return "float";
-            case AnimatorParameterType::Int:
-                return "int";
-        }
-        return "?";
-    }
 
     std::string prefix_;
 };

@@ -33,6 +33,8 @@
 namespace ew {
 
 enum class AnimatorParameterType { Bool, Trigger, Float, Int };
+// Its name as written in controller data: "bool", "trigger", "float", "int".
+const char* ParameterTypeName(AnimatorParameterType type);
 
 struct AnimatorParameter {
     std::string name;
