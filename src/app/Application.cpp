@@ -5,6 +5,7 @@
 #include <random>
 #include <system_error>
 
+#include "app/DemoPanel.h"
 #include "app/Scenario.h"
 #include "foundation/SaveData.h"
 #include "platform/anim/AnimRegistration.h"
@@ -73,14 +74,13 @@ Application::Application(ApplicationOptions options)
 
     input_ = &world_->AddSystem<Input>();
     RegisterUiComponents(registry_);
+    registry_.Register<DemoPanel>("DemoPanel");
     world_->AddSystem<UiSystem>(*world_, UiSystemOptions{options_.assetsDir / "fonts" / "DejaVuSans.ttf"});
     AssetCatalogueOptions catalogueOptions;
     catalogueOptions.policy =
         options_.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
     auto& catalogue = world_->AddSystem<AssetCatalogue>(*world_, catalogueOptions);
     RegisterGltfAssetKind(catalogue.kinds());
-    catalogue.AddManifest((options_.assetsDir / "catalogue.json").string());
-    world_->SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
     world_->AddSystem<TweenManager>();
     world_->AddSystem<AnimatorSystem>();
     RegisterAnimComponents(registry_);
@@ -90,6 +90,9 @@ Application::Application(ApplicationOptions options)
     world_->AddSystem<AudioMixer>(*world_, AudioMixerOptions{options_.headless, settings_.mixerGroups});
     RegisterAudioComponents(registry_);
     RegisterAudioAssetKinds(catalogue);
+    // The manifest names kinds of every module, so it is read once they are all registered.
+    catalogue.AddManifest((options_.assetsDir / "catalogue.json").string());
+    world_->SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
     world_->AddSystem<AnalyticsManager>();
     RegisterRenderComponents(registry_);
     renderer_ = &world_->AddSystem<Renderer>();

@@ -28,6 +28,10 @@ check "a malformed file exits 2" '[ $status -eq 2 ]'
 check "its message names the field" 'grep -q "steps\[1\].frames" "$out/bad.err"'
 check "no report is written for it" '[ ! -e "$out/y.json" ]'
 
+"$emberwalk" --headless --scenario "$files/demo-click.json" --report "$out/demo.json" 2>"$out/demo.err"; status=$?
+check "the demo scene's button runs its bound action per click" '[ $status -eq 0 ] && grep -q "\"demo panel pressed 2\"" "$out/demo.json"'
+check "a click on the status image presses nothing" '! grep -q "demo panel pressed 3" "$out/demo.json"'
+
 "$emberwalk" --scenario "$files/empty.json" 2>/dev/null; status=$?
 check "--scenario without --report is a usage error" '[ $status -eq 2 ]'
 exit $fail
