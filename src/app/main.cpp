@@ -65,8 +65,8 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             if (!name) return std::nullopt;
             cl.scene = name->string();
         } else if (arg == "--screenshot") {
-            const auto spec = value();
-            const std::string text = spec ? spec->string() : std::string();
+            const auto shot = value();
+            const std::string text = shot ? shot->string() : std::string();
             const auto colon = text.find(':');
             char* end = nullptr;
             const unsigned long long frame =
