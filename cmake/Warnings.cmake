@@ -1,6 +1,8 @@
 # Warnings as errors for our own targets only; third-party headers come in as system includes.
 function(emberwalk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic -Wshadow=local)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic -Wshadow=local
+    # GCC 12 at -O3 reports std::string concatenation as overlapping memcpy (GCC bug 105329).
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 
 # One library per engine module: sources of the folder, include root src/.

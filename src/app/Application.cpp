@@ -51,14 +51,30 @@ std::filesystem::path MakeFreshFolder() {
     throw std::runtime_error("cannot make a temporary data folder under " + base.string());
 }
 
+// The catalogue.json of each subfolder, in name order.
+std::vector<std::string> GeneratedManifests(const std::filesystem::path& folder) {
+    std::vector<std::string> manifests;
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) return manifests;
+    for (const auto& part : std::filesystem::directory_iterator(folder, error)) {
+        const auto manifest = part.path() / "catalogue.json";
+        if (part.is_directory(error) && std::filesystem::is_regular_file(manifest, error))
+            manifests.push_back(manifest.string());
+    }
+    std::sort(manifests.begin(), manifests.end());
+    return manifests;
+}
+
 }  // namespace
 
 std::filesystem::path Application::DefaultAssetsDir() { return EMBERWALK_ASSETS_DIR; }
+std::filesystem::path Application::DefaultGeneratedAssetsDir() { return EMBERWALK_GENERATED_ASSETS_DIR; }
 
 ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
                                                 const std::optional<std::filesystem::path>& assets) {
     ApplicationOptions o;
     o.assetsDir = assets ? *assets : DefaultAssetsDir();
+    o.generatedAssetsDir = DefaultGeneratedAssetsDir();
     o.headless = true;
     if (scenario.dataDir) o.dataDir = *scenario.dataDir;
     o.utc = scenario.utc;
@@ -92,6 +108,7 @@ Application::Application(ApplicationOptions options)
     RegisterAudioAssetKinds(catalogue);
     // The manifest names kinds of every module, so it is read once they are all registered.
     catalogue.AddManifest((options_.assetsDir / "catalogue.json").string());
+    for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir)) catalogue.AddManifest(manifest);
     world_->SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
     world_->AddSystem<AnalyticsManager>();
     RegisterRenderComponents(registry_);
@@ -166,6 +183,7 @@ std::optional<std::string> Application::Screenshot(const std::filesystem::path& 
 int Application::RunInteractive(const InteractiveOptions& options) {
     ApplicationOptions o;
     o.assetsDir = options.assets ? *options.assets : DefaultAssetsDir();
+    o.generatedAssetsDir = DefaultGeneratedAssetsDir();
     o.headless = options.headless || !Window::DisplayAvailable();
     if (!options.headless && o.headless) std::fprintf(stderr, "emberwalk: no display; running headless\n");
     if (!o.headless) {

@@ -27,6 +27,9 @@ enum class PointerAction { Down, Up };
 
 struct ApplicationOptions {
     std::filesystem::path assetsDir;  // holds project.json, catalogue.json and scenes/
+    // Built by the asset generators: every <part>/catalogue.json directly inside it is added after
+    // the hand-made catalogue, in name order. A folder that does not exist adds nothing.
+    std::filesystem::path generatedAssetsDir;
     bool headless = true;
     // Headless runs: the data folder (a fresh temporary one when empty, removed afterwards), the
     // clock's start and the random seed.
@@ -50,6 +53,8 @@ public:
 
     // The asset folder the build was made from.
     static std::filesystem::path DefaultAssetsDir();
+    // The folder the build's asset generators write to.
+    static std::filesystem::path DefaultGeneratedAssetsDir();
     static ApplicationOptions HeadlessOptions(const Scenario& scenario,
                                               const std::optional<std::filesystem::path>& assets);
     // Runs the game until it quits; returns the process exit status.
