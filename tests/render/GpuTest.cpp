@@ -155,6 +155,25 @@ TEST_F(Gpu, TheSkyTurnsWithItsRotationProperty) {
     EXPECT_EQ(At(Capture(), 3, 3), (std::array<int, 3>{0, 0, 0}));
 }
 
+TEST_F(Gpu, TheSunShowsWhereTheCameraLooksAtItAndTheSkyStaysBehindObjects) {
+    camera->clearFlags = CameraClearFlags::Skybox;
+    // The sun's direction in the sky's frame is (0.35, 0.3, 1): yaw 19.3 degrees, pitch 15.8 up.
+    camera->transform().SetEulerAngles({-15.8f, 19.3f, 0});
+    renderer->SetSkybox(Material::CreateProceduralSky());
+    const auto sun = At(Capture(), kWidth / 2, kHeight / 2);
+    EXPECT_GE(sun[0], 250);
+    EXPECT_GE(sun[1], 250);
+    const auto away = At(Capture(), 2, kHeight - 3);
+    EXPECT_LT(away[0] + away[1] + away[2], sun[0] + sun[1] + sun[2] - 60);
+    renderer->skybox()->SetFloat("_Rotation", 180);  // the sun is behind the camera now
+    const auto turned = At(Capture(), kWidth / 2, kHeight / 2);
+    EXPECT_LT(turned[0] + turned[1] + turned[2], 700);
+
+    camera->transform().SetEulerAngles({0, 0, 0});
+    Unlit("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+    EXPECT_EQ(At(Capture(), kWidth / 2, kHeight / 2), (std::array<int, 3>{255, 0, 0}));
+}
+
 TEST_F(Gpu, NothingClearedKeepsThePreviousPicture) {
     MeshRenderer& cube = Unlit("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
     Capture();

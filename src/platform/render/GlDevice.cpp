@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 
@@ -10,6 +11,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkyGeometry.h"
+#include "platform/render/VignetteMesh.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace ew {
@@ -55,10 +58,13 @@ void DrawIndexed(std::uint32_t count, std::uint32_t firstIndex) {
         reinterpret_cast<const void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
 }
 
-void DrawFullScreenTriangle() {
-    const IgnoreDriverAllocations compiling;
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-}
+// The sky's grid over clip space: fine enough for its gradient and bands (the sun's disc is per pixel).
+constexpr int kSkyColumns = 12;
+constexpr int kSkyRows = 24;
+// The sun in the sky's frame, and its disc: peak x cos(angle)^exponent (the numbers of the sky shader).
+const Vec3 kSunDirection = glm::normalize(Vec3(0.35f, 0.3f, 1.0f));
+constexpr float kSunDiscPeak = 4.0f;
+constexpr float kSunDiscExponent = 900.0f;
 
 }  // namespace
 
@@ -68,9 +74,9 @@ int GlDevice::Program::Uniform(const char* name) {
     return it->second;
 }
 
-GlDevice::Program GlDevice::Build(const ShaderSource& source, const char* what) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, WithVersion(api_, source.vertex), what);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, WithVersion(api_, source.fragment), what);
+GlDevice::Program GlDevice::Build(const ShaderSource& source, const char* what, const char* defines) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, WithVersion(api_, source.vertex, defines), what);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, WithVersion(api_, source.fragment, defines), what);
     Program p;
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
@@ -91,13 +97,36 @@ GlDevice::Program GlDevice::Build(const ShaderSource& source, const char* what) 
 
 GlDevice::GlDevice(GlApi api) : api_(api) {
     const IgnoreDriverAllocations compiling;  // the driver's shader compiler keeps caches
-    mesh_ = Build(shaders::kMesh, "mesh");
+    meshLit_ = Build(shaders::kMesh, "lit mesh", "#define LIT\n");
+    meshUnlit_ = Build(shaders::kMesh, "unlit mesh", "#define UNLIT\n");
+    meshGhost_ = Build(shaders::kMesh, "ghost mesh", "#define GHOST\n");
     sky_ = Build(shaders::kSky, "sky");
+    sun_ = Build(shaders::kSky, "sun", "#define SUN\n");
     sprite_ = Build(shaders::kSprite, "sprite");
     ui_ = Build(shaders::kUi, "UI");
-    vignette_ = Build(shaders::kVignette, "vignette");
+    uiPlain_ = Build(shaders::kUi, "plain UI", "#define PLAIN\n");
 
-    glGenVertexArrays(1, &emptyVao_);
+    const SkyGrid grid = BuildSkyGrid(kSkyColumns, kSkyRows);
+    skyIndexCount_ = static_cast<int>(grid.indices.size());
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.vertices.size() * sizeof(Vec2)),
+                 grid.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(grid.indices.size() * sizeof(std::uint32_t)), grid.indices.data(),
+                 GL_STATIC_DRAW);
+    Attribute(0, 2, sizeof(Vec2), 0);
+    glGenVertexArrays(1, &sunVao_);
+    glGenBuffers(1, &sunVbo_);
+    glBindVertexArray(sunVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+    glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vec2), nullptr, GL_STREAM_DRAW);
+    Attribute(0, 2, sizeof(Vec2), 0);
+
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
     glGenBuffers(1, &spriteIbo_);
@@ -136,11 +165,12 @@ GlDevice::~GlDevice() {
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     UseOffscreenTarget(0, 0);
     glDeleteTextures(1, &white_);
-    const unsigned vaos[] = {emptyVao_, spriteVao_, uiVao_};
-    glDeleteVertexArrays(3, vaos);
-    const unsigned buffers[] = {spriteVbo_, spriteIbo_, uiVbo_, uiIbo_};
-    glDeleteBuffers(4, buffers);
-    for (Program* p : {&mesh_, &sky_, &sprite_, &ui_, &vignette_}) glDeleteProgram(p->id);
+    const unsigned vaos[] = {skyVao_, sunVao_, spriteVao_, uiVao_};
+    glDeleteVertexArrays(4, vaos);
+    const unsigned buffers[] = {skyVbo_, skyIbo_, sunVbo_, spriteVbo_, spriteIbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(7, buffers);
+    for (Program* p : {&meshLit_, &meshUnlit_, &meshGhost_, &sky_, &sun_, &sprite_, &ui_, &uiPlain_})
+        glDeleteProgram(p->id);
 }
 
 void GlDevice::UseOffscreenTarget(int width, int height) {
@@ -252,27 +282,75 @@ void GlDevice::DrawSky(const CameraPass& pass) {
     const Material& sky = *pass.skybox;
     const Mat4 rotationOnly =
         pass.projection.ProjectionMatrix() * Mat4(glm::mat3(pass.projection.ViewMatrix()));
-    const Mat4 inverse = glm::inverse(rotationOnly);
-    glUseProgram(sky_.id);
-    glUniformMatrix4fv(sky_.Uniform("u_inverseViewProj"), 1, GL_FALSE, &inverse[0][0]);
-    glUniform1f(sky_.Uniform("u_rotation"), sky.GetFloat("_Rotation"));
-    glUniform1f(sky_.Uniform("u_exposure"), sky.HasFloat("_Exposure") ? sky.GetFloat("_Exposure") : 1.0f);
-    const auto color = [&](const char* uniform, const char* property) {
-        const Color c = sky.GetColor(property);
-        glUniform3f(sky_.Uniform(uniform), c.r, c.g, c.b);
+    // View directions are turned back by the sky's rotation: the sky turns the other way round.
+    const Mat4 skyFromClip = glm::rotate(Mat4(1.0f), glm::radians(sky.GetFloat("_Rotation")), Vec3(0, 1, 0)) *
+                             glm::inverse(rotationOnly);
+    const float exposure = sky.HasFloat("_Exposure") ? sky.GetFloat("_Exposure") : 1.0f;
+    const Color sunColor = sky.GetColor("_SunColor");
+    const auto setUniforms = [&](Program& p) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.Uniform("u_skyFromClip"), 1, GL_FALSE, &skyFromClip[0][0]);
+        glUniform1f(p.Uniform("u_exposure"), exposure);
+        glUniform3f(p.Uniform("u_sunDir"), kSunDirection.x, kSunDirection.y, kSunDirection.z);
+        const auto color = [&](const char* uniform, const char* property) {
+            const Color c = sky.GetColor(property);
+            glUniform3f(p.Uniform(uniform), c.r, c.g, c.b);
+        };
+        color("u_skyColor", "_SkyColor");
+        color("u_horizonColor", "_HorizonColor");
+        color("u_groundColor", "_GroundColor");
+        color("u_sunColor", "_SunColor");
     };
-    color("u_skyColor", "_SkyColor");
-    color("u_horizonColor", "_HorizonColor");
-    color("u_groundColor", "_GroundColor");
-    color("u_sunColor", "_SunColor");
-    glDisable(GL_DEPTH_TEST);
+    setUniforms(sky_);
+    // Depth test on, writes off: at the far plane the grid fills only what the opaque queue left.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao_);
-    DrawFullScreenTriangle();
+    glBindVertexArray(skyVao_);
+    DrawIndexed(static_cast<std::uint32_t>(skyIndexCount_), 0);
     ++stats_.drawCalls;
-    ++stats_.triangles;
+    stats_.triangles += skyIndexCount_ / 3;
+
+    const float peak = kSunDiscPeak * exposure * std::max({sunColor.r, sunColor.g, sunColor.b});
+    const auto quad =
+        SunQuad(glm::inverse(skyFromClip), kSunDirection, SunDiscRadius(kSunDiscExponent, peak));
+    if (quad) {
+        setUniforms(sun_);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        glBindVertexArray(sunVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(*quad), quad->data());
+        const IgnoreDriverAllocations compiling;
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisable(GL_BLEND);
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+GlDevice::Program& GlDevice::MeshProgram(const Material& m) {
+    if (m.shader == ShaderKind::Unlit) return meshUnlit_;
+    if (m.shader == ShaderKind::Ghost) return meshGhost_;
+    return meshLit_;
+}
+
+void GlDevice::SetCameraUniforms(const CameraPass& pass) {
+    const Mat4 viewProj = pass.projection.ViewProjection();
+    const Vec3 light = glm::normalize(pass.lightDirection);
+    const Vec3 eye = pass.projection.position;
+    for (Program* p : {&meshLit_, &meshUnlit_, &meshGhost_}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->Uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(p->Uniform("u_lightDir"), light.x, light.y, light.z);
+        glUniform3f(p->Uniform("u_lightColor"), pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+        glUniform3f(p->Uniform("u_ambient"), pass.ambient.r, pass.ambient.g, pass.ambient.b);
+        glUniform3f(p->Uniform("u_cameraPos"), eye.x, eye.y, eye.z);
+        glUniform1i(p->Uniform("u_texture"), 0);
+    }
 }
 
 void GlDevice::DrawMesh(const DrawItem& item) {
@@ -285,14 +363,14 @@ void GlDevice::DrawMesh(const DrawItem& item) {
     } else {
         glDisable(GL_CULL_FACE);
     }
+    Program& program = MeshProgram(m);
+    glUseProgram(program.id);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(mesh_.Uniform("u_model"), 1, GL_FALSE, &item.model[0][0]);
-    glUniformMatrix3fv(mesh_.Uniform("u_normalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
-    glUniform4f(mesh_.Uniform("u_uvTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
+    glUniformMatrix4fv(program.Uniform("u_model"), 1, GL_FALSE, &item.model[0][0]);
+    glUniformMatrix3fv(program.Uniform("u_normalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4f(program.Uniform("u_uvTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
                 m.mainTextureOffset.x, m.mainTextureOffset.y);
-    glUniform4f(mesh_.Uniform("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);
-    const int mode = m.shader == ShaderKind::Unlit ? 1 : m.shader == ShaderKind::Ghost ? 2 : 0;
-    glUniform1i(mesh_.Uniform("u_mode"), mode);
+    glUniform4f(program.Uniform("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
     glBindVertexArray(g.vao);
     DrawIndexed(sub.indexCount, sub.firstIndex);
@@ -337,38 +415,20 @@ void GlDevice::DrawCamera(const CameraPass& pass, const RenderQueue& queue) {
         const IgnoreDriverAllocations compiling;
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (flags == CameraClearFlags::Skybox && pass.skybox) DrawSky(pass);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
 
-    const Mat4 viewProj = pass.projection.ViewProjection();
-    const Vec3 light = glm::normalize(pass.lightDirection);
-    const auto useMeshProgram = [&] {
-        glUseProgram(mesh_.id);
-        glUniformMatrix4fv(mesh_.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3f(mesh_.Uniform("u_lightDir"), light.x, light.y, light.z);
-        glUniform3f(mesh_.Uniform("u_lightColor"), pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
-        glUniform3f(mesh_.Uniform("u_ambient"), pass.ambient.r, pass.ambient.g, pass.ambient.b);
-        glUniform3f(mesh_.Uniform("u_cameraPos"), pass.projection.position.x, pass.projection.position.y,
-                    pass.projection.position.z);
-        glUniform1i(mesh_.Uniform("u_texture"), 0);
-    };
-    useMeshProgram();
+    SetCameraUniforms(pass);
     for (const DrawItem& item : queue.opaque) DrawMesh(item);
-
-    bool meshProgram = true;
+    if (flags == CameraClearFlags::Skybox && pass.skybox) DrawSky(pass);
     for (const DrawItem& item : queue.blended) {
         if (item.kind == DrawItem::Kind::Mesh) {
-            if (!meshProgram) useMeshProgram();
-            meshProgram = true;
             DrawMesh(item);
             continue;
         }
-        meshProgram = false;
         scratch_.Clear();
         if (item.kind == DrawItem::Kind::Line) {
             AppendLine(static_cast<const LineRenderer&>(*item.component), *item.material, pass.projection,
@@ -384,22 +444,12 @@ void GlDevice::DrawCamera(const CameraPass& pass, const RenderQueue& queue) {
 }
 
 void GlDevice::DrawVignette(Color color, float intensity, float smoothness) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(vignette_.id);
-    glUniform4f(vignette_.Uniform("u_color"), color.r, color.g, color.b, color.a);
-    glUniform1f(vignette_.Uniform("u_intensity"), intensity);
-    glUniform1f(vignette_.Uniform("u_smoothness"), smoothness);
-    glUniform1f(
-        vignette_.Uniform("u_aspect"),
-        targetHeight_ > 0 ? static_cast<float>(targetWidth_) / static_cast<float>(targetHeight_) : 1.0f);
-    glBindVertexArray(emptyVao_);
-    DrawFullScreenTriangle();
-    glBindVertexArray(0);
-    ++stats_.drawCalls;
-    ++stats_.triangles;
+    const Vec2 size{static_cast<float>(targetWidth_), static_cast<float>(targetHeight_)};
+    if (!vignette_ || vignette_->size != size || vignette_->color != color ||
+        vignette_->intensity != intensity || vignette_->smoothness != smoothness)
+        vignette_ = VignetteCache{size, color, intensity, smoothness,
+                                  BuildVignetteMesh(size, color, intensity, smoothness)};
+    DrawUi(vignette_->mesh, size);
 }
 
 void GlDevice::DrawUi(const UiDrawList& list, Vec2 screenSize) {
@@ -408,9 +458,11 @@ void GlDevice::DrawUi(const UiDrawList& list, Vec2 screenSize) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_.id);
-    glUniform2f(ui_.Uniform("u_screen"), screenSize.x, screenSize.y);
-    glUniform1i(ui_.Uniform("u_texture"), 0);
+    for (Program* p : {&uiPlain_, &ui_}) {
+        glUseProgram(p->id);
+        glUniform2f(p->Uniform("u_screen"), screenSize.x, screenSize.y);
+        glUniform1i(p->Uniform("u_texture"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -425,7 +477,10 @@ void GlDevice::DrawUi(const UiDrawList& list, Vec2 screenSize) {
         if (c.indexCount == 0 || c.firstIndex > list.indices.size() ||
             c.indexCount > list.indices.size() - c.firstIndex)
             continue;
-        glBindTexture(GL_TEXTURE_2D, TextureFor(c.image));
+        // Plain colour needs no texture fetch: most of the UI's pixels on software GL.
+        const unsigned texture = TextureFor(c.image);
+        glUseProgram(texture == white_ ? uiPlain_.id : ui_.id);
+        glBindTexture(GL_TEXTURE_2D, texture);
         DrawIndexed(c.indexCount, c.firstIndex);
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(c.indexCount / 3);

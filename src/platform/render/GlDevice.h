@@ -17,6 +17,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/SpriteGeometry.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace ew {
 
@@ -83,7 +84,9 @@ private:
         unsigned id = 0;
     };
 
-    Program Build(const ShaderSource& source, const char* what);
+    Program Build(const ShaderSource& source, const char* what, const char* defines = "");
+    Program& MeshProgram(const Material& material);
+    void SetCameraUniforms(const CameraPass& pass);
     const GpuMesh& MeshFor(const MeshPtr& mesh);
     unsigned TextureFor(const ImagePtr& image);
     void DrawMesh(const DrawItem& item);
@@ -93,8 +96,18 @@ private:
     void Upload(const std::vector<SpriteVertex>& vertices, const std::vector<std::uint32_t>& indices);
 
     GlApi api_;
-    Program mesh_, sky_, sprite_, ui_, vignette_;
-    unsigned emptyVao_ = 0;
+    Program meshLit_, meshUnlit_, meshGhost_, sky_, sun_, sprite_, ui_, uiPlain_;
+    unsigned skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    unsigned sunVao_ = 0, sunVbo_ = 0;
+    int skyIndexCount_ = 0;
+    // The vignette's mesh, rebuilt when its target size or values change.
+    struct VignetteCache {
+        Vec2 size;
+        Color color;
+        float intensity = 0, smoothness = 0;
+        UiDrawList mesh;
+    };
+    std::optional<VignetteCache> vignette_;
     unsigned spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     unsigned white_ = 0;

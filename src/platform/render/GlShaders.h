@@ -12,15 +12,20 @@ struct ShaderSource {
     const char* fragment;
 };
 
-// "#version 330 core" or "#version 300 es" with default precisions, then the body.
-std::string WithVersion(GlApi api, const char* body);
+// "#version 330 core" or "#version 300 es" with default precisions, the defines (lines of
+// "#define NAME"), then the body.
+std::string WithVersion(GlApi api, const char* body, const char* defines = "");
 
 namespace shaders {
-extern const ShaderSource kMesh;      // lit, unlit and ghost surfaces
-extern const ShaderSource kSky;       // the procedural sky, on a full-screen triangle
-extern const ShaderSource kSprite;    // lines and particles, in world space
-extern const ShaderSource kUi;        // the UI's triangles, in window pixels
-extern const ShaderSource kVignette;  // the full-screen shade
+// Lit, unlit and ghost surfaces: one program each, built with LIT, UNLIT or GHOST defined. Light is
+// worked out per vertex: the models are flat-shaded low-poly, and software GL shades far faster.
+extern const ShaderSource kMesh;
+// The procedural sky at the far plane: its colour per vertex of a screen grid; with SUN defined, the
+// sun's disc per pixel over a small quad around it, added on top.
+extern const ShaderSource kSky;
+extern const ShaderSource kSprite;  // lines and particles, in world space
+// The UI's triangles, in window pixels; built once textured and once with PLAIN defined (colour only).
+extern const ShaderSource kUi;
 }  // namespace shaders
 
 }  // namespace ew

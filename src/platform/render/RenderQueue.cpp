@@ -70,10 +70,10 @@ RenderQueue BuildRenderQueue(World& world, const CameraProjection& camera, Layer
         Add(q, Item(DrawItem::Kind::Particles, p, p->MaterialFor(0),
                     DepthOf(camera, p->transform().position())));
     }
-    std::stable_sort(q.opaque.begin(), q.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
-        return a.depth < b.depth;
-    });
+    // Front to back, so the depth test rejects hidden pixels before they are shaded: fill rate is what
+    // a small scene costs, most of all on software GL.
+    std::stable_sort(q.opaque.begin(), q.opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::stable_sort(q.blended.begin(), q.blended.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     return q;
