@@ -251,6 +251,9 @@ unsigned GlDevice::TextureFor(const ImagePtr& image) {
     if (!t.id) glGenTextures(1, &t.id);
     t.owner = image;
     t.revision = image->revision;
+    // Software GL keeps part of what an upload allocates beyond the texture's life: like shader
+    // compiles, uploads are left out of the leak check.
+    const IgnoreDriverAllocations uploading;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
