@@ -1,0 +1,21 @@
+#include "relay/RateLimiter.h"
+
+#include <algorithm>
+
+namespace ew::relay {
+
+RateLimiter::RateLimiter(double perSecond, double burst, Clock::time_point now)
+    : perSecond_(perSecond), burst_(std::max(1.0, burst)), tokens_(burst_), last_(now) {}
+
+bool RateLimiter::Take(Clock::time_point now) {
+    if (now > last_) {
+        const double elapsed = std::chrono::duration<double>(now - last_).count();
+        tokens_ = std::min(burst_, tokens_ + elapsed * perSecond_);
+        last_ = now;
+    }
+    if (tokens_ < 1.0) return false;
+    tokens_ -= 1.0;
+    return true;
+}
+
+}  // namespace ew::relay

@@ -1,0 +1,67 @@
+#pragma once
+// The room relay: realtime rooms over ENet for the versus mode. One thread drives it through
+// Service; it keeps every room in memory and trusts no client. A malformed message, or one the
+// sender may not send (another player's properties, another player's object, more messages than
+// the rate allows, ...), closes that sender's connection with one log line and touches nobody else.
+//
+//   ew::relay::RelayServer relay({.port = 47100});
+//   std::string error;
+//   if (!relay.Start(&error)) { /* report error */ }
+//   while (running) relay.Service(50);
+//   relay.Stop();
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ew::relay {
+
+struct RelayOptions {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 0;  // 0: any free port (tests); the server program passes its default 47100
+    int maxClients = 4000;   // connections at once (ENet allows up to 4095 per host)
+    int maxRooms = 2000;
+    int maxPlayersPerRoom = 16;  // the largest maxPlayers a room may ask for
+    std::size_t maxMessageBytes = 4096;
+    double messagesPerSecond = 120;          // per client, steady rate ...
+    double messageBurst = 240;               // ... and how far above it a client may briefly go
+    std::size_t maxPropertiesPerTable = 64;  // keys of a room's or a player's table
+    std::size_t maxObjectsPerRoom = 256;
+    int silentTimeoutMs = 10000;  // a client that acknowledges nothing for this long is dropped
+    int helloTimeoutMs = 5000;    // a connection must introduce itself within this time
+    // Where log lines go (one line each, no payloads); standard error when empty.
+    std::function<void(const std::string&)> log = {};
+};
+
+// Counters since Start, for tests, benchmarks and the server's status.
+struct RelayStats {
+    std::uint64_t messagesIn = 0;
+    std::uint64_t messagesOut = 0;  // one per receiving client
+    std::uint64_t closedForRules = 0;
+};
+
+class RelayServer {
+public:
+    explicit RelayServer(RelayOptions options);
+    ~RelayServer();
+    RelayServer(const RelayServer&) = delete;
+    RelayServer& operator=(const RelayServer&) = delete;
+
+    bool Start(std::string* error);  // binds the UDP port; false with a clear message when it cannot
+    std::uint16_t Port() const;      // the bound port
+    void Service(int timeoutMs);     // serves traffic for up to timeoutMs (one pump of the ENet host)
+    void Stop();                     // disconnects every client, releases the port
+
+    // Seconds on the relay's clock: the network time that clients estimate.
+    double Now() const;
+    std::size_t ClientCount() const;
+    std::size_t RoomCount() const;
+    const RelayStats& Stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ew::relay
