@@ -112,14 +112,14 @@ void ExpectWave(const AnimationClipSet& set) {
         Vec3 scale;  // step keys
     };
     for (const Key& k :
-         {Key{0, {0, 0, 0}, {1, 1, 1}}, Key{0.5f, {1, 0, 0}, {1, 1, 1}}, Key{1, {2, 0, 0}, {2, 2, 2}},
-          Key{1.5f, {2, 2, 0}, {2, 2, 2}}, Key{2, {2, 4, 0}, {3, 3, 3}}}) {
+         {Key{0, {0, 0, 0}, {1, 1, 1}}, Key{0.5f, {-1, 0, 0}, {1, 1, 1}}, Key{1, {-2, 0, 0}, {2, 2, 2}},
+          Key{1.5f, {-2, 2, 0}, {2, 2, 2}}, Key{2, {-2, 4, 0}, {3, 3, 3}}}) {
         SCOPED_TRACE(k.t);
         ExpectNear(move.SampleVec3(k.t), k.position);
         ExpectNear(ChannelOf(*wave, "Root/Arm", AnimatedProperty::Scale).SampleVec3(k.t), k.scale);
     }
     const AnimationChannel& turn = ChannelOf(*wave, "Root/Arm/node2", AnimatedProperty::Rotation);
-    EXPECT_NEAR(YawOf(turn.SampleQuat(0.5f)), 45.0f, 0.01f);
+    EXPECT_NEAR(YawOf(turn.SampleQuat(0.5f)), -45.0f, 0.01f);  // X mirrored, as models are
     EXPECT_NE(set.Find("animation1"), nullptr);
     EXPECT_EQ(set.Find("animation1")->channels.at(0).path, "Root");
 }
@@ -249,7 +249,7 @@ TEST_F(AnimAssetTest, AnAnimatorFromDataLoadsItsAssetsAndPlaysThem) {
     Run(2.0f);  // at half speed: one second into the two-second clip
     EXPECT_NEAR(a->GetCurrentStateInfo().normalizedTime, 0.5f, 1e-5f);
     Transform* arm = model.transform().Find("Root/Arm");
-    ExpectNear(arm->localPosition(), {2, 0, 0}, 1e-5f);
+    ExpectNear(arm->localPosition(), {-2, 0, 0}, 1e-5f);
     EXPECT_EQ(recorder.calls.size(), 1u);
 }
 

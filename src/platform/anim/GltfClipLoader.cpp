@@ -164,6 +164,11 @@ private:
             } else {
                 out.values = std::move(values);
             }
+            // The same mirror of X as the model loader applies to node placements (GltfLoader.h).
+            for (Vec4& v : out.values) {
+                if (out.property == AnimatedProperty::Translation) v.x = -v.x;
+                if (out.property == AnimatedProperty::Rotation) v = Vec4(v.x, -v.y, -v.z, v.w);
+            }
             if (!out.times.empty()) clip.length = std::max(clip.length, out.times.back());
             clip.channels.push_back(std::move(out));
         }

@@ -4,7 +4,9 @@
 // node names from the scene's root nodes down ("Body/Arm"; an unnamed node is "node<index>"), so an
 // Animator whose object holds the model's root nodes as children finds them. Clips do not loop
 // (glTF has no such flag; the controller's state decides) and carry no events. CUBICSPLINE keys
-// are played linearly through their values; morph-target weights are ignored.
+// are played linearly through their values; morph-target weights are ignored. Values are mirrored
+// in X like the model loader's node placements (glTF is right-handed, the engine left-handed), so
+// a clip moves the model it was made for as any glTF viewer shows it.
 //
 // Throws DataError naming the source and the part of the file at fault.
 #include <cstdint>

@@ -1,0 +1,20 @@
+#include "Part.h"
+#include "characters/CharactersPart.h"
+
+namespace ew::assetgen {
+
+const std::vector<PartInfo>& Parts() {
+    static const std::vector<PartInfo> parts = {
+        {"characters", "the 36 walker characters: models, ragdolls, clips, controller, voice table",
+         &RunCharactersPart},
+    };
+    return parts;
+}
+
+const PartInfo* FindPart(const std::string& name) {
+    for (const PartInfo& p : Parts())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+}  // namespace ew::assetgen
