@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GltfLoader.h"
+#include "platform/render/MaterialAsset.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Renderer.h"
@@ -97,6 +98,7 @@ Application::Application(ApplicationOptions options)
         options_.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
     auto& catalogue = world_->AddSystem<AssetCatalogue>(*world_, catalogueOptions);
     RegisterGltfAssetKind(catalogue.kinds());
+    RegisterMaterialAssetKind(catalogue.kinds());
     world_->AddSystem<TweenManager>();
     world_->AddSystem<AnimatorSystem>();
     RegisterAnimComponents(registry_);

@@ -1,5 +1,6 @@
 #include "Part.h"
 #include "characters/CharactersPart.h"
+#include "props/PropsPart.h"
 
 namespace ew::assetgen {
 
@@ -7,6 +8,8 @@ const std::vector<PartInfo>& Parts() {
     static const std::vector<PartInfo> parts = {
         {"characters", "the 36 walker characters: models, ragdolls, clips, controller, voice table",
          &RunCharactersPart},
+        {"props", "stage objects, enemies with weapons and effects, backdrop rooms, floor and sky materials",
+         &RunPropsPart},
     };
     return parts;
 }
