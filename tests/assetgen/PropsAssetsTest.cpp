@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "GeneratedPart.h"
 #include "app/ProjectSettings.h"
 #include "assetgen/Part.h"
 #include "foundation/ClassicConst.h"
@@ -41,24 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Generate(const std::string& name) {
-    const fs::path out =
-        fs::path(::testing::TempDir()) / ("ew_assetgen_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(out);
-    assetgen::RunPropsPart(assetgen::PartContext{assetgen::OutputFolder(out), EMBERWALK_RECIPES_DIR});
-    return out;
-}
-
-std::map<std::string, std::string> FilesBelow(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        files[fs::relative(e.path(), root).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
+fs::path Generate(const std::string& name) { return GeneratePart(name, &assetgen::RunPropsPart); }
 
 // The paths of every node of a model below its roots: "Birdcage", "Birdcage/Door", ...
 std::set<std::string> NodePaths(const Model& model) {
