@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GltfLoader.h"
+#include "platform/render/ImageAsset.h"
 #include "platform/render/MaterialAsset.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderComponents.h"
@@ -98,6 +99,7 @@ Application::Application(ApplicationOptions options)
         options_.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
     auto& catalogue = world_->AddSystem<AssetCatalogue>(*world_, catalogueOptions);
     RegisterGltfAssetKind(catalogue.kinds());
+    RegisterImageAssetKind(catalogue.kinds());
     RegisterMaterialAssetKind(catalogue.kinds());
     world_->AddSystem<TweenManager>();
     world_->AddSystem<AnimatorSystem>();

@@ -1,5 +1,6 @@
 #include "Part.h"
 #include "characters/CharactersPart.h"
+#include "pictures/PicturesPart.h"
 #include "props/PropsPart.h"
 
 namespace ew::assetgen {
@@ -8,6 +9,8 @@ const std::vector<PartInfo>& Parts() {
     static const std::vector<PartInfo> parts = {
         {"characters", "the 36 walker characters: models, ragdolls, clips, controller, voice table",
          &RunCharactersPart},
+        {"pictures", "portraits, full figures, rarity strips, backgrounds, bonus pictures, icons, review sheets",
+         &RunPicturesPart},
         {"props", "stage objects, enemies with weapons and effects, backdrop rooms, floor and sky materials",
          &RunPropsPart},
     };

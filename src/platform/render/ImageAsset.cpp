@@ -1,0 +1,42 @@
+#include "platform/render/ImageAsset.h"
+
+// stb_image is compiled here with internal linkage, so other files may compile their own copy.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/assets/AssetLoaderRegistry.h"
+
+namespace ew {
+
+Image DecodePngImage(const AssetBytes& bytes, const std::string& source) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::runtime_error(source + ": not a PNG image (no bytes)");
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
+        &stbi_image_free);
+    if (!pixels) throw std::runtime_error(source + ": not a PNG image (" + stbi_failure_reason() + ")");
+    if (w <= 0 || h <= 0) throw std::runtime_error(source + ": the picture is empty");
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::memcpy(image.rgba.data(), pixels.get(), image.rgba.size());
+    return image;
+}
+
+void RegisterImageAssetKind(AssetLoaderRegistry& kinds) {
+    kinds.Add<Image>("image", [](AssetBytes bytes, const std::string& key) {
+        return std::make_shared<Image>(DecodePngImage(bytes, key));
+    });
+}
+
+}  // namespace ew
