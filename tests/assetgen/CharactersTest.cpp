@@ -39,7 +39,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Generate(const std::string& name) { return GeneratePart(name, &assetgen::RunCharactersPart); }
+fs::path Generate(const std::string& name) {
+    return GeneratePart(name, &assetgen::RunCharactersPart);
+}
 
 // Writes down the animation events it gets.
 class EventLog : public Component, public AnimationEventTarget {
@@ -51,7 +53,7 @@ public:
     }
 };
 
-class CharactersTest : public ::testing::Test {
+class CharactersTest : public ::testing::Test, public GeneratedPartWorld {
 protected:
     static void SetUpTestSuite() { folder_ = new fs::path(Generate("characters")); }
     static void TearDownTestSuite() {
@@ -59,39 +61,9 @@ protected:
         delete folder_;
     }
 
-    CharactersTest() {
-        RegisterRenderComponents(registry);
-        RegisterPhysicsComponents(registry);
-        RegisterAnimComponents(registry);
-        registry.Register<EventLog>("EventLog");
-        world = std::make_unique<World>(
-            registry, ProjectSettings::Load(fs::path(EMBERWALK_ASSETS_DIR) / "project.json").layers);
-        catalogue = &world->AddSystem<AssetCatalogue>(*world);
-        RegisterGltfAssetKind(catalogue->kinds());
-        RegisterAnimAssetKinds(*catalogue);
-        world->AddSystem<AnimatorSystem>();
-        world->AddSystem<PhysicsWorld>(*world);
-        catalogue->AddManifest((*folder_ / "catalogue.json").string());
-        world->SetAssetKeyCheck([this](const std::string& key) { return catalogue->Contains(key); });
-    }
-
-    template <class T>
-    AssetHandle<T> Load(const std::string& key) {
-        auto request = catalogue->LoadAsset<T>(key);
-        for (int i = 0; i < 5 && !request.IsDone(); ++i) world->Frame(1.0f / 60);
-        EXPECT_TRUE(request.Succeeded()) << key << ": " << request.error();
-        return request.result();
-    }
-
-    // Runs frames until every model of the object's tree is built (the part models load on later frames).
-    void Settle(int frames = 4) {
-        for (int i = 0; i < frames; ++i) world->Frame(1.0f / 60);
-    }
+    CharactersTest() : GeneratedPartWorld(*folder_) { registry.Register<EventLog>("EventLog"); }
 
     static fs::path* folder_;
-    ComponentRegistry registry;
-    std::unique_ptr<World> world;
-    AssetCatalogue* catalogue = nullptr;
 };
 
 fs::path* CharactersTest::folder_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // For the tests of the asset generator's parts: one part run from the real recipes into a fresh
-// temporary folder, and what a folder holds, to compare two runs byte for byte.
+// temporary folder, what a folder holds (to compare two runs byte for byte), and a world that loads
+// the part through the real catalogue with the engine's kinds.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,9 +9,21 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/ProjectSettings.h"
 #include "assetgen/Part.h"
+#include "platform/anim/AnimRegistration.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/assets/AssetCatalogue.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GltfLoader.h"
+#include "platform/render/MaterialAsset.h"
+#include "platform/render/RenderComponents.h"
 
 namespace ew::test {
 
@@ -34,5 +47,52 @@ inline std::map<std::string, std::string> FilesBelow(const std::filesystem::path
     }
     return files;
 }
+
+// The project's layers, the render, physics and animation components, the gltf, material and
+// animation kinds, an animator and a physics world, and the part's catalogue.
+class GeneratedPartWorld {
+public:
+    explicit GeneratedPartWorld(const std::filesystem::path& part) {
+        RegisterRenderComponents(registry);
+        RegisterPhysicsComponents(registry);
+        RegisterAnimComponents(registry);
+        world = std::make_unique<World>(
+            registry,
+            ProjectSettings::Load(std::filesystem::path(EMBERWALK_ASSETS_DIR) / "project.json").layers);
+        catalogue = &world->AddSystem<AssetCatalogue>(*world);
+        RegisterGltfAssetKind(catalogue->kinds());
+        RegisterMaterialAssetKind(catalogue->kinds());
+        RegisterAnimAssetKinds(*catalogue);
+        world->AddSystem<AnimatorSystem>();
+        world->AddSystem<PhysicsWorld>(*world);
+        catalogue->AddManifest((part / "catalogue.json").string());
+        world->SetAssetKeyCheck([this](const std::string& key) { return catalogue->Contains(key); });
+    }
+
+    template <class T>
+    AssetHandle<T> Load(const std::string& key) {
+        auto request = catalogue->LoadAsset<T>(key);
+        for (int i = 0; i < 5 && !request.IsDone(); ++i) world->Frame(1.0f / 60);
+        EXPECT_TRUE(request.Succeeded()) << key << ": " << request.error();
+        return request.result();
+    }
+
+    template <class T>
+    std::vector<AssetHandle<T>> LoadLabel(const std::string& label) {
+        auto request = catalogue->LoadAssetsByLabel<T>(label);
+        for (int i = 0; i < 10 && !request.IsDone(); ++i) world->Frame(1.0f / 60);
+        EXPECT_TRUE(request.Succeeded()) << label << ": " << request.error();
+        return request.result();
+    }
+
+    // Runs frames until every model of an object's tree is built (part models load on later frames).
+    void Settle(int frames = 4) {
+        for (int i = 0; i < frames; ++i) world->Frame(1.0f / 60);
+    }
+
+    ComponentRegistry registry;
+    std::unique_ptr<World> world;
+    AssetCatalogue* catalogue = nullptr;
+};
 
 }  // namespace ew::test

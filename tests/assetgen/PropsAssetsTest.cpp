@@ -42,7 +42,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Generate(const std::string& name) { return GeneratePart(name, &assetgen::RunPropsPart); }
+fs::path Generate(const std::string& name) {
+    return GeneratePart(name, &assetgen::RunPropsPart);
+}
 
 // The paths of every node of a model below its roots: "Birdcage", "Birdcage/Door", ...
 std::set<std::string> NodePaths(const Model& model) {
@@ -63,7 +65,7 @@ const ModelNode* FindNode(const Model& model, const std::string& name) {
     return nullptr;
 }
 
-class PropsAssetsTest : public ::testing::Test {
+class PropsAssetsTest : public ::testing::Test, public GeneratedPartWorld {
 protected:
     static void SetUpTestSuite() { folder_ = new fs::path(Generate("props")); }
     static void TearDownTestSuite() {
@@ -71,41 +73,7 @@ protected:
         delete folder_;
     }
 
-    PropsAssetsTest() {
-        RegisterRenderComponents(registry);
-        RegisterPhysicsComponents(registry);
-        RegisterAnimComponents(registry);
-        world = std::make_unique<World>(
-            registry, ProjectSettings::Load(fs::path(EMBERWALK_ASSETS_DIR) / "project.json").layers);
-        catalogue = &world->AddSystem<AssetCatalogue>(*world);
-        RegisterGltfAssetKind(catalogue->kinds());
-        RegisterMaterialAssetKind(catalogue->kinds());
-        RegisterAnimAssetKinds(*catalogue);
-        world->AddSystem<AnimatorSystem>();
-        world->AddSystem<PhysicsWorld>(*world);
-        catalogue->AddManifest((*folder_ / "catalogue.json").string());
-        world->SetAssetKeyCheck([this](const std::string& key) { return catalogue->Contains(key); });
-    }
-
-    template <class T>
-    AssetHandle<T> Load(const std::string& key) {
-        auto request = catalogue->LoadAsset<T>(key);
-        for (int i = 0; i < 5 && !request.IsDone(); ++i) world->Frame(1.0f / 60);
-        EXPECT_TRUE(request.Succeeded()) << key << ": " << request.error();
-        return request.result();
-    }
-
-    template <class T>
-    std::vector<AssetHandle<T>> LoadLabel(const std::string& label) {
-        auto request = catalogue->LoadAssetsByLabel<T>(label);
-        for (int i = 0; i < 10 && !request.IsDone(); ++i) world->Frame(1.0f / 60);
-        EXPECT_TRUE(request.Succeeded()) << label << ": " << request.error();
-        return request.result();
-    }
-
-    void Settle(int frames = 4) {
-        for (int i = 0; i < frames; ++i) world->Frame(1.0f / 60);
-    }
+    PropsAssetsTest() : GeneratedPartWorld(*folder_) {}
 
     // The keys with that label that begin with `prefix`.
     std::vector<std::string> KeysStarting(const std::string& label, const std::string& prefix) const {
@@ -116,9 +84,6 @@ protected:
     }
 
     static fs::path* folder_;
-    ComponentRegistry registry;
-    std::unique_ptr<World> world;
-    AssetCatalogue* catalogue = nullptr;
 };
 
 fs::path* PropsAssetsTest::folder_ = nullptr;
