@@ -1,8 +1,5 @@
 #include "foundation/SaveDataBase.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,6 +10,7 @@
 #include <system_error>
 
 #include "foundation/Crypt.h"
+#include "platform/core/DurableWrite.h"
 #include "platform/device/Calendar.h"
 #include "platform/device/Device.h"
 
@@ -93,48 +91,30 @@ std::string ErrnoText(int error) {
     return std::generic_category().message(error);
 }
 
-// Replaces target with content so that a crash at any moment leaves the old or the new file whole:
-// a temporary file beside it, written and flushed to the disk, then renamed over it.
+// Replaces target with content so that a crash at any moment leaves the old or the new file whole.
 void ReplaceFile(const std::string& target, std::string_view content, const std::string& shownName) {
-    const std::string temporary = target + ".tmp";
-    auto fail = [&](const std::string& what, int error) {
-        ::unlink(temporary.c_str());
-        throw std::runtime_error("save store: cannot write " + shownName + ": " + what + ": " +
-                                 ErrnoText(error));
-    };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        const int error = errno;
-        // Never unlink what we did not create (the name may be taken by a folder).
-        throw std::runtime_error("save store: cannot write " + shownName +
-                                 ": cannot create its temporary file: " + ErrnoText(error));
+    const auto failure = TryReplaceFile(target, target + ".tmp", content);
+    if (!failure) return;
+    const char* what = "writing";
+    switch (failure->step) {
+        case DurableWriteStep::Create:
+            what = "cannot create its temporary file";
+            break;
+        case DurableWriteStep::Write:
+            what = "writing";
+            break;
+        case DurableWriteStep::Flush:
+            what = "flushing";
+            break;
+        case DurableWriteStep::Close:
+            what = "closing";
+            break;
+        case DurableWriteStep::Replace:
+            what = "replacing the old file";
+            break;
     }
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            fail("writing", error);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail("flushing", error);
-    }
-    if (::close(fd) != 0) fail("closing", errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) fail("replacing the old file", errno);
-    // The rename itself lasts only once the folder is flushed; some file systems cannot, which costs
-    // durability but never the old or new file's wholeness.
-    const std::string folder = fs::path(target).parent_path().string();
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    throw std::runtime_error("save store: cannot write " + shownName + ": " + what + ": " +
+                             ErrnoText(failure->error));
 }
 
 // Reads the whole file into out, or says in why it cannot.
