@@ -7,6 +7,7 @@
 
 #include "app/DemoPanel.h"
 #include "app/Scenario.h"
+#include "classic/ClassicComponents.h"
 #include "foundation/SaveData.h"
 #include "platform/anim/AnimRegistration.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -93,6 +94,8 @@ Application::Application(ApplicationOptions options)
     input_ = &world_->AddSystem<Input>();
     RegisterUiComponents(registry_);
     registry_.Register<DemoPanel>("DemoPanel");
+    ResetClassicClassWideFields();
+    RegisterClassicComponents(registry_);
     world_->AddSystem<UiSystem>(*world_, UiSystemOptions{options_.assetsDir / "fonts" / "DejaVuSans.ttf"});
     AssetCatalogueOptions catalogueOptions;
     catalogueOptions.policy =

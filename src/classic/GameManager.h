@@ -1,0 +1,101 @@
+#pragma once
+// The controller of the "Classic" scene: shows the home menu or builds the stage the player stands
+// at, places the walker, waits for the start tap, forwards taps during play, notices the goal and
+// deaths, runs the clear sequence and the restart, and writes progress to the save store.
+#include <string>
+#include "classic/ClearAward.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Object.h"
+#include "platform/core/Task.h"
+
+namespace ew {
+
+class Camera;
+class GameObject;
+class GameOver;
+class Load;
+class ParticleSystem;
+class PlayerManager;
+class TapManager;
+class Text;
+class UiImage;
+
+class GameManager : public Component {
+public:
+    enum class State { Stay = 0, Ready = 1, Play = 2, GameClear = 3, GameOver = 4 };
+    enum class RewardType { Coin = 0 };
+
+    // Class-wide: the Classic state and the walker of the stage currently built.
+    static inline State state = State::Stay;
+    static inline Handle<PlayerManager> playerManager;
+
+    void Ready();
+    void GameStart();
+    void GameClear();
+    void GameOver();
+    void NextStage();
+    void Home();
+    Task Reload(float delay);
+    Task StageLoad(int stageNo);
+    Task PlayerSet();
+    void StageDelete();
+    void StageDeleteHome();
+    void Initialize();
+    void FloorSet();
+    void SkyBoxSet();
+    void SaveGameData();
+    bool PauseGet() const { return isPause; }
+    void RewardsTypeSet(RewardType type) { rewardType = type; }
+    void TapFire();
+    void EffectLoad();
+    void TestReload();
+    void TestGoal();
+
+    int StageNo() const { return stageNo; }
+    bool isPause = false;
+    RewardType rewardType = RewardType::Coin;
+
+    // Scene references.
+    LayerMask stageLayer;
+    Handle<Camera> mainCamera;
+    Handle<UiImage> gameOverUI;
+    Handle<GameObject> lightManager;
+    Handle<Text> stageNoText;
+    Handle<Text> coinText;
+    Handle<Text> coinResultText;
+    Handle<GameObject> mainUI;
+    Handle<GameObject> tapStartUI;
+    Handle<GameObject> mainUIBottom;
+    Handle<GameObject> mainUIBottom_Home;
+    Handle<GameObject> mainUIBottom_Reload;
+    Handle<GameObject> mainUIBottom_Config;
+    Handle<GameObject> clearUI2;
+    Handle<GameObject> clearUI;
+    Handle<GameObject> backClearUI;
+    Handle<GameObject> backRewardUI;
+    Handle<GameObject> fadeUI;
+    Handle<GameObject> fade;
+    Handle<GameObject> tapManager;
+    AssetRef effectFire;
+    Handle<GameObject> rewardsCoinUI;
+    Handle<GameObject> clearCoin;
+    Handle<GameObject> characterUnlockUI;
+    Handle<GameObject> loginBonusUI;
+    Handle<GameObject> itemGetUI;
+    Handle<GameObject> _tutorialUI;
+    Handle<GameObject> testGoalButton;
+    Handle<GameObject> testStageSelectButton;
+    Handle<ParticleSystem> confettiParticleLeft;
+    Handle<ParticleSystem> confettiParticleRight;
+    bool dataClearAwake = false;
+
+    static void DescribeFields(FieldList<GameManager>& f);
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace ew

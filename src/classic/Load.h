@@ -1,0 +1,98 @@
+#pragma once
+// The loader: created in the start-up scene "Load" and kept for the whole run. At launch it
+// decides whether the tutorial is due, creates or extends the character and mode catalogues, loads
+// the backdrop rooms, the first stage and the chosen character with its voices, and opens
+// "Classic". Later it serves the stage templates, the preloaded next stage, floors and skies.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "audio/PlayerVoices.h"
+#include "foundation/SingletonComponent.h"
+#include "platform/assets/AssetHandle.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/Task.h"
+#include "platform/render/Image.h"
+#include "platform/render/Material.h"
+
+namespace ew {
+
+class GameObject;
+
+class Load : public SingletonComponent<Load>, public PlayerVoices {
+public:
+    static constexpr const char* kTypeName = "Load";
+    enum class Tutorial { Clear = 0, NotClear = 1 };
+    using Callback = std::function<void()>;
+
+    Task Initialize();
+    Task StageBaseInitialize(Callback callback);
+    Task StageLoad(Callback callback, int no);
+    Task NextStageLoadAsync(int currentStageNo);
+    Task LoadChara(int no, Callback callback);
+    void VoiceSet();
+    Task SkyInitialize(Callback callback, int stageNum);
+    Task FloorInitialize(Callback callback, int stageNum);
+    Task LoadUnlockChara(int no);
+    void LoadUnlockItemAsync();
+    Task LoadUnlockBackImg();
+    Task LoadUnlockRareImg();
+    Task LoadUnlockModeImg();
+    void CharaAllLoad();
+
+    // PlayerVoices
+    const VoiceClipMap& PlayerVoiceClips() const override { return _playerVoices; }
+    float PlayerVoiceVolume() const override { return _playerVoiceVolume; }
+
+    // Public state of the loader (see the operations above for who writes what).
+    int stageNo = 0;
+    AssetHandle<Prefab> playerChara;
+    AssetHandle<Prefab> unlockChara;
+    AssetHandle<Prefab> stage;
+    AssetHandle<Prefab> latestStage;
+    AssetHandle<Prefab> nextStage;
+    std::vector<AssetHandle<Image>> realityImgs;
+    std::vector<AssetHandle<Image>> rareBackImgs;
+    std::vector<AssetHandle<Image>> modeImages;
+    std::vector<Handle<GameObject>> stageBases;  // backdrop rooms, sorted by name
+    std::vector<AssetHandle<Prefab>> charaAll;
+    std::vector<AssetHandle<Image>> bonusImgs;
+    VoiceClipMap _playerVoices;
+    float _playerVoiceVolume = 0;
+    AssetHandle<Material> _skybox;
+    Tutorial tutorial = Tutorial::NotClear;
+    bool tutorialOn = false;
+
+    // Asset references set in the "Load" scene (catalogue keys), by index.
+    std::vector<AssetRef> _charaReference;
+    std::vector<AssetRef> _realityImgReference;
+    std::vector<AssetRef> _unlockRareBackReference;
+    std::vector<AssetRef> _unlockModeReference;
+    std::vector<AssetRef> _loginBonusImgReference;
+    std::vector<AssetRef> _skyReference;
+    std::vector<AssetRef> _floorReference;
+    std::vector<AssetRef> _stageTutorialReference;
+    std::vector<AssetRef> _stageReference;
+    // Lengths of the unlock image arrays (set in the scene).
+    int realityImgCount = 0;
+    int rareBackImgCount = 0;
+    int modeImageCount = 0;
+
+    // Launch loads completed (0-3), for the loading bar of the start-up scene.
+    int InitCount() const { return initCount; }
+
+    static void DescribeFields(FieldList<Load>& f);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    int initCount = 0;
+    std::map<std::string, Handle<GameObject>> stageBaseObjDic;
+    AssetHandle<Material> _material;
+    // The implementation adds its fields here.
+};
+
+}  // namespace ew

@@ -1,0 +1,72 @@
+#pragma once
+// The home menu's, level list's and stage list's button handlers, and the tap dispatcher: the one
+// entry point through which a tapped (or fire-reached) stage object catches fire, by its tag.
+#include <optional>
+#include <string>
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Task.h"
+
+namespace ew {
+
+class GameObject;
+class GameManager;
+
+class TapManager : public Component {
+public:
+    // The level whose stage list is shown: "Beginner", "Easy", "Normal", "Hard" or "Expert".
+    static inline std::string isLevel;
+
+    // Buttons (bound in the scenes).
+    void Home();
+    void Reload();
+    void VsReload();
+    void Config();
+    void PrivacyPolicy();
+    void Classic();
+    void Beginner();
+    void Easy();
+    void Normal();
+    void Hard();
+    void Expert();
+    bool UnlockCheck(int unlockPoint);
+    void SelectuiON(const std::string& lvName);
+    void SceneTransitioner();
+    void Vs();
+    void Cloak();
+    void VsReturn();
+    void UseBluePortion();
+    void RewardedVs();
+    void RewardedCoin();
+    void RewardedScore();
+    void NextStage();
+    void Cancel();
+    void TestConfig();
+    void TestGoal();
+    void PlayTapPositiveSE();
+
+    // The dispatcher.
+    void TapObjCheck(GameObject& tapObj, const std::string& tapObjTag, std::optional<Vec3> tapObjPos);
+    Task ChangeColor(Handle<GameObject> tapObj, Color toColor, float duration);
+
+    // Scene references.
+    Handle<GameObject> scrollUI;
+    Handle<GameObject> scrollHomeUI;
+    Handle<GameObject> scrollHomeUI2;
+    Handle<GameObject> selectUI;
+    Handle<GameObject> rewardsUI;
+    Handle<GameObject> rewardsRedPortionUI;
+
+    static void DescribeFields(FieldList<TapManager>& f);
+
+    void Awake() override;
+
+private:
+    Handle<GameObject> gameManager;
+    Handle<GameManager> gameManagerScript;
+    // The implementation adds its fields here.
+};
+
+}  // namespace ew
