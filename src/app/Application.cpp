@@ -156,6 +156,11 @@ Application::~Application() {
 
 void Application::HeadlessFrame() { world_->Frame(kHeadlessFrameTime); }
 
+void Application::PresentFrame() {
+    world_->Frame(kHeadlessFrameTime);
+    if (window_ && renderer_->HasGpu()) window_->SwapBuffers();
+}
+
 void Application::QueuePointer(PointerAction action, Vec2 topLeft) {
     const Vec2 bottomLeft{topLeft.x, static_cast<float>(input_->ScreenHeight()) - topLeft.y};
     const auto kind = action == PointerAction::Down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;

@@ -43,7 +43,7 @@ struct ApplicationOptions {
 struct InteractiveOptions {
     bool headless = false;
     std::optional<std::filesystem::path> assets;
-    std::string scene = "Demo";  // until the game has its start-up scene
+    std::string scene = "Load";  // the start-up scene
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
 };
 
@@ -72,6 +72,8 @@ public:
 
     // One headless frame of exactly kHeadlessFrameTime.
     void HeadlessFrame();
+    // One frame of kHeadlessFrameTime, shown in the window when there is one.
+    void PresentFrame();
     // Scripted pointer input, in pixels of the 1080x1920 screen with the origin top-left.
     void QueuePointer(PointerAction action, Vec2 topLeftPixels);
     // Moves the headless clock on.

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "app/Application.h"
+#include "app/ClassicScenarioHooks.h"
 #include "foundation/SaveData.h"
 #include "platform/core/World.h"
 #include "platform/render/ObjectLocator.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLocate.h"
 #include "services/AnalyticsManager.h"
 
@@ -48,11 +50,41 @@ ScenarioRunner::ConditionParser LogContains(World& world) {
     };
 }
 
+// "text PATH == VALUE": the Text on the object at PATH (as World::Find takes it, inactive objects
+// too) shows exactly VALUE (in double quotes when it has leading or trailing blanks); "active PATH == true|false": whether that object is active in the scene.
+ScenarioRunner::ConditionParser ObjectIs(World& world) {
+    return [&world](std::string_view text) -> std::optional<std::function<bool()>> {
+        const std::string t = Trim(text);
+        const bool isText = t.rfind("text ", 0) == 0;
+        const bool isActive = t.rfind("active ", 0) == 0;
+        if (!isText && !isActive) return std::nullopt;
+        const auto eq = t.find(" == ");
+        if (eq == std::string::npos) return std::nullopt;
+        const std::string path = Trim(t.substr(isText ? 5 : 7, eq - (isText ? 5 : 7)));
+        std::string expected = Trim(t.substr(eq + 4));
+        // A value in double quotes is taken as written, blanks included: text X == " LEVEL 1".
+        if (expected.size() >= 2 && expected.front() == '"' && expected.back() == '"')
+            expected = expected.substr(1, expected.size() - 2);
+        if (path.empty() || (isActive && expected != "true" && expected != "false")) return std::nullopt;
+        if (isText)
+            return [&world, path, expected] {
+                const GameObject* o = world.Find(path, true);
+                const Text* label = o ? o->GetComponent<Text>() : nullptr;
+                return label && label->text == expected;
+            };
+        return [&world, path, on = expected == "true"] {
+            const GameObject* o = world.Find(path, true);
+            return o && o->activeInHierarchy() == on;
+        };
+    };
+}
+
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
     AddCondition(SceneIs(app.world()));
     AddCondition(LogContains(app.world()));
+    AddCondition(ObjectIs(app.world()));
     SetUiLocator([&app](const std::string& path) {
         UiLocation at = UiLocate(app.world(), path);
         return ScreenPoint{at.point, at.error};
@@ -63,6 +95,7 @@ ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
         return ScreenPoint{at.point, at.error};
     });
     SetScreenshotTaker([&app](const std::filesystem::path& path) { return app.Screenshot(path); });
+    AddClassicScenarioHooks(*this, app.world(), {Scenario::kScreenWidth, Scenario::kScreenHeight});
 }
 
 std::function<bool()> ScenarioRunner::ParseCondition(const std::string& text) const {
@@ -75,6 +108,7 @@ void ScenarioRunner::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
         app_.HeadlessFrame();
         ++frames_;
+        for (const auto& watcher : watchers_) watcher();
     }
 }
 

@@ -38,6 +38,8 @@ public:
 
     void AddCondition(ConditionParser parser) { conditions_.push_back(std::move(parser)); }
     void AddReportSection(ReportSection section) { sections_.push_back(std::move(section)); }
+    // Called after every frame the run plays.
+    void AddFrameWatcher(std::function<void()> watcher) { watchers_.push_back(std::move(watcher)); }
     // The UI toolkit answers click steps, the camera tap_object steps; without them those steps
     // are refused before the run starts.
     void SetUiLocator(Locator locator) { uiLocator_ = std::move(locator); }
@@ -57,6 +59,7 @@ private:
     Application& app_;
     std::vector<ConditionParser> conditions_;
     std::vector<ReportSection> sections_;
+    std::vector<std::function<void()>> watchers_;
     Locator uiLocator_;
     Locator objectLocator_;
     ScreenshotTaker screenshotTaker_;

@@ -39,7 +39,7 @@ void PrintUsage() {
         "  --scenario FILE  play a scripted run (implies --headless)\n"
         "  --report OUT     where the scenario's report is written\n"
         "  --assets DIR     the asset folder (default: the one the build was made from)\n"
-        "  --scene NAME     the scene to open (default: Demo)\n"
+        "  --scene NAME     the scene to open (default: Load, the start-up scene)\n"
         "  --screenshot FRAME:PATH  write a PNG after that frame; the run ends after the last one\n");
 }
 

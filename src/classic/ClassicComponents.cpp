@@ -1,4 +1,17 @@
 #include "classic/ClassicComponents.h"
+
+#include "audio/GameAudioComponents.h"
+#include "classic/DieAnimation.h"
+#include "classic/GameManager.h"
+#include "classic/GameOver.h"
+#include "classic/Load.h"
+#include "classic/LoadingBar.h"
+#include "classic/PlayerCharacter.h"
+#include "classic/PlayerCharacterList.h"
+#include "classic/PlayerManager.h"
+#include "classic/PlayerMoveType.h"
+#include "classic/TapAnimation.h"
+#include "classic/TapManager.h"
 #include "foundation/MenuComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -6,10 +19,27 @@ namespace ew {
 
 void RegisterClassicComponents(ComponentRegistry& registry) {
     RegisterMenuComponents(registry);
+    registry.Register<TapManager>("TapManager");
+    registry.Register<TapAnimation>("TapAnimation");
+    RegisterGameAudioComponents(registry);
+    registry.Register<PlayerManager>("PlayerManager");
+    registry.Register<PlayerCharacter>("PlayerCharacter");
+    registry.Register<PlayerCharacterList>("PlayerCharacterList");
+    registry.Register<DieAnimation>("DieAnimation");
+    registry.Register<PlayerMoveType>("PlayerMoveType");
+    registry.Register<Load>("Load");
+    registry.Register<LoadingBar>("LoadingBar");
+    registry.Register<GameManager>("GameManager");
+    registry.Register<GameOver>("GameOver");
 }
 
 void ResetClassicClassWideFields() {
     ResetMenuClassWideFields();
+    TapManager::isLevel.clear();
+    ResetGameAudioClassWideFields();
+    Load::ResetClassWideFields();
+    GameManager::state = GameManager::State::Stay;
+    GameManager::playerManager = nullptr;
 }
 
 }  // namespace ew

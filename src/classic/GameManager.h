@@ -2,10 +2,12 @@
 // The controller of the "Classic" scene: shows the home menu or builds the stage the player stands
 // at, places the walker, waits for the start tap, forwards taps during play, notices the goal and
 // deaths, runs the clear sequence and the restart, and writes progress to the save store.
+#include <memory>
 #include <string>
+
 #include "classic/ClearAward.h"
 #include "platform/core/Component.h"
-#include "platform/core/Fields.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
 
@@ -92,10 +94,47 @@ public:
 
     static void DescribeFields(FieldList<GameManager>& f);
 
+    GameManager();
+    ~GameManager() override;
+
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
+
+private:
+    Load* Loader() const;
+    bool TutorialMode() const;
+    TapManager* Taps() const;
+    void RegisterSceneLoaded();
+    static void HideStageBases(Load& load);
+    Task StageMusic();
+    Task ClearSequence(float delay);
+    void Result();
+    void UnlockCheck();
+    void ShowCoins(int coins);
+    void SetFadeBlocker(bool on);
+    // Reached through these until the tutorial, ads and announcements exist.
+    bool TutorialHoldsWalker() const;
+    void ShowTutorialClearPanel();
+    bool CanTapFire() const;
+    void TutorialStepON();
+    void TutorialDisable();
+    void ShowBannerAd();
+    void HideBannerAd();
+    void ShowInterstitial();
+
+    int stageNo = 0;
+    bool isAllClear = false;
+    bool isUnlockOK = false;
+    bool doFade = true;
+    Handle<GameObject> tapObject;
+    Handle<GameObject> tapfire;
+    Handle<ParticleSystem> tapfireParticle;
+    Handle<GameObject> unlockPlayerChara;
+    Handle<ew::GameOver> fadeScript;
+    // Coins, rates and counters of the clear results.
+    std::unique_ptr<ClearAward> award_;
 };
 
 }  // namespace ew

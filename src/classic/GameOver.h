@@ -2,7 +2,7 @@
 // The full-screen fade of a Classic stage: a black image whose opacity moves by one step per physics
 // step towards black (fade out) or clear (fade in), then the controller disables itself.
 #include "platform/core/Component.h"
-#include "platform/core/Fields.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 
 namespace ew {

@@ -5,12 +5,15 @@
 // "Classic". Later it serves the stage templates, the preloaded next stage, floors and skies.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
 #include "audio/PlayerVoices.h"
 #include "foundation/SingletonComponent.h"
 #include "platform/assets/AssetHandle.h"
-#include "platform/core/Fields.h"
+#include "platform/assets/AssetRequest.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/Task.h"
@@ -82,17 +85,42 @@ public:
 
     // Launch loads completed (0-3), for the loading bar of the start-up scene.
     int InitCount() const { return initCount; }
+    static constexpr int kLaunchLoadCount = 3;
+    // The Classic controller's scene-load registration, made once per run (0: none yet).
+    int sceneLoadedListener = 0;
 
     static void DescribeFields(FieldList<Load>& f);
+    // Forgets the class-wide instance, as at the launch of the program.
+    static void ResetClassWideFields();
 
     void Awake() override;
     void Start() override;
 
 private:
+    // Invokes a sequence's callback, if one was given.
+    static void Notify(const Callback& callback);
+    // Loads the asset of refs[index]; a request that fails (on the next frame) when there is no
+    // such entry, no key or no catalogue.
+    template <class T>
+    AssetRequest<T> Request(const std::vector<AssetRef>& refs, int index);
+    // Fills images[i] from refs[i], one after the other, for i from first to the end of images.
+    Task LoadImages(std::vector<AssetRef>* refs, std::vector<AssetHandle<Image>>* images, int first);
+    // All login bonus cell pictures at once; `bonusImgs` stands for a list set in the editor.
+    Task LoadBonusImgs();
+    // Leaves a start-up scene opened again after the launch for "Classic".
+    Task ReturnToClassic();
+    void ShowStageBases(bool show);
+
     int initCount = 0;
     std::map<std::string, Handle<GameObject>> stageBaseObjDic;
     AssetHandle<Material> _material;
-    // The implementation adds its fields here.
+    // Catalogue keys of the login bonus cell pictures behind bonusImgs, by BonusImage value.
+    std::vector<AssetRef> bonusImgReference;
+    // The map of the latest VoiceSet: a load that finishes after a newer one is dropped.
+    std::shared_ptr<const VoiceClipMap> _voiceSetLoad;
+    bool bonusImgsDone_ = false;
+    bool launched_ = false;   // Initialize has asked for "Classic"
+    bool duplicate_ = false;  // another loader was in charge at Awake: this one steps aside
 };
 
 }  // namespace ew

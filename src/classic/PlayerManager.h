@@ -4,14 +4,21 @@
 // traps, weapons and furniture falling on it. It reports through isClear and isGameOver, which the
 // stage's controller reads each frame.
 #include "audio/Voice.h"
+#include "platform/anim/AnimationEventTarget.h"
+#include "platform/assets/AssetRequest.h"
 #include "platform/core/Component.h"
-#include "platform/core/Fields.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/Task.h"
 
 namespace ew {
 
-class PlayerManager : public Component {
+class Animator;
+class GameObject;
+class Rigidbody;
+
+class PlayerManager : public Component, public AnimationEventTarget {
 public:
     enum class MOVE_DIR { LEFT = 0, RIGHT = 1, BACK = 2, STATIC = 3 };
 
@@ -53,6 +60,14 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionExit(const Collision& collision) override;
     void OnTriggerEnter(Collider& other) override;
+    // The walk and run clips call PlayWalkStepSE, PlayRunVoice and PlayClearVoice by name.
+    bool OnAnimationEvent(const std::string& function, const AnimationEventArg& arg) override;
+
+protected:
+    // Where the walker's sounds go: the audio manager. Tests override these to watch the requests.
+    virtual void RequestSE(const std::string& seName, float volume);
+    virtual void RequestVoice(const std::string& voiceName, float volume);
+    virtual void RequestStopVoice();
 
 private:
     MOVE_DIR moveDirection = MOVE_DIR::RIGHT;
@@ -71,7 +86,42 @@ private:
     float rayRadius = 0.4f;
     float moveSpeed = 5;
     float rayHeight = 1.8f;
-    // The implementation adds the rest of its fields here (body, animator, wall-check size, ...).
+    Handle<Rigidbody> rbody;
+    Handle<Animator> animator;
+    Quat angle{1, 0, 0, 0};                // the facing last applied
+    Handle<GameObject> rootObj;            // top of the walker's hierarchy: the stage root in Classic
+    Vec3 rayScale{0, 0, 0};                // half-size of the wall-check box
+    AssetRequest<Prefab> ragdollRequest_;  // loaded ahead, so that a hard death shows it at once
+
+    static constexpr float kWalkSpeed = 5;
+    static constexpr float kFloorAirSpeed = 6;      // on the goal floor, off the ground
+    static constexpr float kFloorRunSpeed = 10;     // on the goal floor, grounded
+    static constexpr float kFallAcceleration = 10;  // downwards, on top of gravity, while falling
+    static constexpr float kWallCheckDistance = 0.7f;
+    static constexpr float kGoalTargetTowardsCamera = 4;
+    static constexpr float kCrushHeight = 2.5f;  // an interior object whose pivot is higher above kills
+    static constexpr double kWalkVoiceInterval = 9;
+
+    void Walk(float sign);
+    void Face(float yawDegrees);
+    bool WallCheck();
+    void TrapTouched();
+    void FloorLanding();
+    void GoalFrontEntered();
+    void VoiceRandomGet(Voice::VoiceInitial initial);
+    void ShowRagdoll();
+    Task WalkVoice();
+    Task RagdollWhenLoaded();
+    void SetBool(const char* name, bool value);
+    void SetTrigger(const char* name);
+
+    // Versus (the network view `myView`, GhostScriptsOn, and the remote calls "Win", "Lose" and
+    // "Draw" with WinRPC, LoseRPC and DrawRPC) comes with the versus battle. Until then the walker
+    // has no network view: it is never networked and publishes nothing.
+    bool IsNetworked() const { return false; }
+    bool IsMine() const { return false; }
+    void SetPlayerEntryState(bool isEntry);
+    void SetPlayerGoalState(bool isGoal);
 };
 
 }  // namespace ew

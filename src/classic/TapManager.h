@@ -4,17 +4,18 @@
 #include <optional>
 #include <string>
 #include "platform/core/Component.h"
-#include "platform/core/Fields.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
+#include "platform/ui/UiActions.h"
 
 namespace ew {
 
 class GameObject;
 class GameManager;
 
-class TapManager : public Component {
+class TapManager : public Component, public UiActions<TapManager> {
 public:
     // The level whose stage list is shown: "Beginner", "Easy", "Normal", "Hard" or "Expert".
     static inline std::string isLevel;
@@ -46,6 +47,8 @@ public:
     void TestConfig();
     void TestGoal();
     void PlayTapPositiveSE();
+    // The networking service's notification that this device has left its room.
+    void OnLeftRoom();
 
     // The dispatcher.
     void TapObjCheck(GameObject& tapObj, const std::string& tapObjTag, std::optional<Vec3> tapObjPos);
@@ -58,15 +61,27 @@ public:
     Handle<GameObject> selectUI;
     Handle<GameObject> rewardsUI;
     Handle<GameObject> rewardsRedPortionUI;
+    // The privacy-policy page, a setting of the scene data (opened only when it is a web address).
+    std::string privacyPolicyUrl;
 
     static void DescribeFields(FieldList<TapManager>& f);
+    static void DescribeUiActions(UiActionList<TapManager>& a);
 
     void Awake() override;
 
 private:
     Handle<GameObject> gameManager;
     Handle<GameManager> gameManagerScript;
-    // The implementation adds its fields here.
+
+    // A level button: open once reached >= unlockPoint; plays on below listThreshold, else shows
+    // the level's stage list.
+    void LevelSelect(int unlockPoint, int listThreshold, const std::string& lvName);
+    void PlayLockSE();
+    // Reached through these until the versus controller, the networking service and the ads exist.
+    void VsBattleReload();
+    void LeaveRoom();
+    void ConnectCancel(GameObject& networkManager);
+    void ShowRewardedVideo();
 };
 
 }  // namespace ew

@@ -18,6 +18,7 @@
 #include "assetgen/RecipeFile.h"
 #include "characters/CharacterRecipe.h"
 #include "characters/CharactersPart.h"
+#include "classic/PlayerManager.h"
 #include "platform/anim/AnimRegistration.h"
 #include "platform/anim/AnimationEventTarget.h"
 #include "platform/anim/Animator.h"
@@ -145,6 +146,7 @@ TEST_F(CharactersTest, AWalkerWalksWithFootstepsThenDiesAndStaysDown) {
     ASSERT_TRUE(prefab);
     GameObject& walker = world->Instantiate(*prefab);
     walker.GetComponent<Rigidbody>()->useGravity = false;
+    walker.GetComponent<PlayerManager>()->SetEnabled(false);  // the animator is driven by hand here
     EventLog& log = walker.AddComponent<EventLog>();
     Animator* animator = walker.GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
@@ -185,11 +187,36 @@ TEST_F(CharactersTest, EveryCharacterHasAValidVoiceSetAndARagdollOfSixBodies) {
         EXPECT_THAT(assetgen::VoiceTypeNames(), ::testing::Contains(c["voiceType"].get<std::string>()));
         voices.insert(c["voiceType"].get<std::string>());
         EXPECT_EQ(c["walker"], "Character/" + CharacterConst::_CharaName[i]);
+        // The walker itself speaks with that set, breaks into that ragdoll and stands on "Stage".
+        const auto walker = Load<Prefab>(c["walker"].get<std::string>());
+        ASSERT_TRUE(walker);
+        GameObject& live = world->Instantiate(*walker);
+        const PlayerManager* manager = live.GetComponent<PlayerManager>();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(Voice::Name(manager->voiceType), c["voiceType"].get<std::string>());
+        EXPECT_EQ(manager->playerRagdoll.key, c["ragdoll"].get<std::string>());
+        EXPECT_EQ(manager->stageLayer, world->layers().GetMask({"Stage"}));
+        world->Destroy(live);
         const auto ragdoll = Load<Prefab>(c["ragdoll"].get<std::string>());
         ASSERT_TRUE(ragdoll);
         EXPECT_EQ(ragdoll->root().children.size(), 6u);
     }
     EXPECT_EQ(voices.size(), 10u);  // every set speaks for someone
+}
+
+TEST_F(CharactersTest, AWalkerStandsWithItsFeetOnAStageFloorAndWalksRight) {
+    GameObject& floor = world->CreateGameObject("Floor");
+    floor.SetLayer(*world->layers().IndexOf("Stage"));
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().size = {40, 1, 10};
+    const auto prefab = Load<Prefab>("Character/Anthony");
+    ASSERT_TRUE(prefab);
+    GameObject& walker = world->Instantiate(*prefab);
+    for (int i = 0; i < 30; ++i) world->Frame(1.0f / 60);
+    // The pivot is at the soles: it stays on the floor's top while the walker walks along +X.
+    EXPECT_NEAR(walker.transform().position().y, 0, 0.05f);
+    EXPECT_NEAR(walker.GetComponent<Rigidbody>()->velocity().x, 5, 1e-3);
+    EXPECT_GT(walker.transform().forward().x, 0.999f);
 }
 
 TEST_F(CharactersTest, ARagdollFallsApartOntoTheFloor) {

@@ -15,6 +15,7 @@
 
 #include "app/ProjectSettings.h"
 #include "assetgen/Part.h"
+#include "classic/ClassicComponents.h"
 #include "platform/anim/AnimRegistration.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/AssetCatalogue.h"
@@ -48,7 +49,7 @@ inline std::map<std::string, std::string> FilesBelow(const std::filesystem::path
     return files;
 }
 
-// The project's layers, the render, physics and animation components, the gltf, material and
+// The project's layers, the render, physics, animation and game components, the gltf, material and
 // animation kinds, an animator and a physics world, and the part's catalogue.
 class GeneratedPartWorld {
 public:
@@ -56,6 +57,7 @@ public:
         RegisterRenderComponents(registry);
         RegisterPhysicsComponents(registry);
         RegisterAnimComponents(registry);
+        RegisterClassicComponents(registry);
         world = std::make_unique<World>(
             registry,
             ProjectSettings::Load(std::filesystem::path(EMBERWALK_ASSETS_DIR) / "project.json").layers);

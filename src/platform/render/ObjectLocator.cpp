@@ -10,9 +10,14 @@ namespace ew {
 ObjectScreenPoint LocateObjectOnScreen(const World& world, const std::string& path, Vec2 screenSize) {
     const GameObject* object = world.Find(path);
     if (!object) return {std::nullopt, "no active object at '" + path + "'"};
+    return LocateObjectOnScreen(world, *object, path, screenSize);
+}
+
+ObjectScreenPoint LocateObjectOnScreen(const World& world, const GameObject& object, const std::string& path,
+                                       Vec2 screenSize) {
     const Camera* camera = Camera::Main(world);
     if (!camera) return {std::nullopt, "no active camera to see '" + path + "' through"};
-    const Vec3 p = camera->Projection(screenSize).WorldToScreenPoint(object->transform().position());
+    const Vec3 p = camera->Projection(screenSize).WorldToScreenPoint(object.transform().position());
     if (p.z <= 0) return {std::nullopt, "'" + path + "' is behind the camera"};
     const Vec2 topLeft{p.x, screenSize.y - p.y};
     if (topLeft.x < 0 || topLeft.y < 0 || topLeft.x > screenSize.x || topLeft.y > screenSize.y) {

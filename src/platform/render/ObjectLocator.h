@@ -9,6 +9,7 @@
 
 namespace ew {
 
+class GameObject;
 class World;
 
 struct ObjectScreenPoint {
@@ -18,5 +19,8 @@ struct ObjectScreenPoint {
 
 // path: as World::Find takes it (a name, or "A/B/C" from a root).
 ObjectScreenPoint LocateObjectOnScreen(const World& world, const std::string& path, Vec2 screenSize);
+// The same for an object already found; label names it in messages.
+ObjectScreenPoint LocateObjectOnScreen(const World& world, const GameObject& object, const std::string& label,
+                                       Vec2 screenSize);
 
 }  // namespace ew

@@ -83,7 +83,11 @@ Json BuildWalkerPrefab(const CharacterRecipe& recipe, const CharacterRig& rig, c
           {"center", Json::array({0, R(h / 2), 0})},
           {"radius", 0.42},
           {"height", R(h)}},
-         {{"type", "Animator"}, {"controller", kControllerKey}, {"clips", Json::array({kClipsKey})}}});
+         {{"type", "Animator"}, {"controller", kControllerKey}, {"clips", Json::array({kClipsKey})}},
+         {{"type", "PlayerManager"},
+          {"stageLayer", Json::array({"Stage"})},
+          {"playerRagdoll", keys.ragdoll},
+          {"voiceType", recipe.voiceType}}});
     Json root = {{"id", 1},
                  {"name", recipe.name},
                  {"tag", "PlayerBody"},

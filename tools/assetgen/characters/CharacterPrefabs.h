@@ -2,9 +2,11 @@
 // The prefabs of one character, in engine coordinates (X mirrored from the glTF parts):
 //
 // Walker: the root, named after the character, tagged "PlayerBody" on the layer "Player", with a
-// Rigidbody (rotation frozen), a CapsuleCollider around the whole figure and an Animator playing the
-// walker controller over the shared clip set; below it the rig joints as objects, each showing its
-// part's model (ModelInstance), so the animator finds its nodes as soon as the prefab is built.
+// Rigidbody (rotation frozen), a CapsuleCollider around the whole figure (from the soles at the
+// pivot up to the head), an Animator playing the walker controller over the shared clip set and the
+// walker's PlayerManager (stage layer "Stage", its ragdoll, its voice set); below it the rig joints
+// as objects, each showing its part's model (ModelInstance), so the animator finds its nodes as soon
+// as the prefab is built.
 //
 // Ragdoll: six loose bodies (head, body, two arms, two legs) at their rest places, each a Rigidbody
 // with a BoxCollider around its parts, showing the same part models.

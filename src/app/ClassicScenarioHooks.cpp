@@ -1,0 +1,170 @@
+#include "app/ClassicScenarioHooks.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/ScenarioRunner.h"
+#include "audio/AudioManager.h"
+#include "classic/GameManager.h"
+#include "classic/PlayerManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/World.h"
+#include "platform/render/ObjectLocator.h"
+
+namespace ew {
+namespace {
+
+constexpr std::array<const char*, 5> kStateNames{"Stay", "Ready", "Play", "GameClear", "GameOver"};
+constexpr std::array<const char*, 4> kDirectionNames{"LEFT", "RIGHT", "BACK", "STATIC"};
+
+std::string Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+OrderedJson ClassicBlock(const World& world) {
+    OrderedJson block;
+    block["state"] = kStateNames.at(static_cast<std::size_t>(GameManager::state));
+    const GameManager* controller = world.FindObjectOfType<GameManager>();
+    block["stageNo"] = controller ? OrderedJson(controller->StageNo()) : OrderedJson();
+    block["isPause"] = controller ? OrderedJson(controller->isPause) : OrderedJson();
+    const PlayerManager* walker = GameManager::playerManager.Get();
+    if (!walker || walker->gameObject().destroyPending()) {
+        block["walker"] = nullptr;
+        return block;
+    }
+    const Vec3 p = walker->transform().position();
+    block["walker"] = {
+        {"position", {p.x, p.y, p.z}},
+        {"isClear", walker->IsClearGet()},
+        {"isGameOver", walker->IsGameOverGet()},
+        {"moveDirection", kDirectionNames.at(static_cast<std::size_t>(walker->MoveDirection()))},
+    };
+    return block;
+}
+
+// Every clip that started playing during the run, by channel, in order.
+struct Heard {
+    OrderedJson music = OrderedJson::array();
+    OrderedJson se = OrderedJson::array();
+    OrderedJson voice = OrderedJson::array();
+};
+
+// The music on the audio manager's music source, the three channel levels in decibels, and what
+// was heard.
+OrderedJson AudioBlock(World& world, const Heard& heard) {
+    OrderedJson block;
+    const AudioManager* audio = AudioManager::Current();
+    block["bgm"] = audio && audio->IsBGMPlaying() ? OrderedJson(audio->CurrentBGMName()) : OrderedJson();
+    OrderedJson levels = OrderedJson::object();
+    if (const auto* mixer = world.GetSystem<AudioMixer>()) {
+        for (const char* name : {"BGM", "SE", "VOICE"}) {
+            float db = 0;
+            levels[name] = mixer->GetFloat(name, db) ? OrderedJson(db) : OrderedJson();
+        }
+    }
+    block["mixer"] = std::move(levels);
+    block["heard"] = {{"music", heard.music}, {"se", heard.se}, {"voice", heard.voice}};
+    return block;
+}
+
+// Listens to the audio manager once it exists (it is made by the first scene).
+void Listen(const std::shared_ptr<Heard>& heard) {
+    AudioManager* audio = AudioManager::Current();
+    if (!audio || audio->HasPlayObserver()) return;
+    audio->SetPlayObserver([heard](AudioManager::Channel channel, const std::string& clip) {
+        switch (channel) {
+            case AudioManager::Channel::Music:
+                heard->music.push_back(clip);
+                break;
+            case AudioManager::Channel::Effect:
+                heard->se.push_back(clip);
+                break;
+            case AudioManager::Channel::Voice:
+                heard->voice.push_back(clip);
+                break;
+        }
+    });
+}
+
+// The text of a report value as a condition compares it: strings bare, the rest as JSON.
+std::string ValueText(const OrderedJson& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// "classic.<path> == VALUE" or "!=": path parts are the block's keys ("walker.isClear"); the same
+// for "audio.<path>" on the audio block ("audio.bgm == BGM_Home", "audio.mixer.SE == -10.0").
+// Only paths the block can hold are conditions, so a typo is refused before the run.
+ScenarioRunner::ConditionParser BlockCondition(std::string prefix, std::function<OrderedJson()> block,
+                                               std::function<OrderedJson()> shape) {
+    return [prefix, block, shape](std::string_view text) -> std::optional<std::function<bool()>> {
+        const std::string t = Trim(text);
+        if (t.rfind(prefix, 0) != 0) return std::nullopt;
+        auto op = t.find("==");
+        bool equal = true;
+        if (const auto ne = t.find("!="); ne != std::string::npos && (op == std::string::npos || ne < op)) {
+            op = ne;
+            equal = false;
+        }
+        if (op == std::string::npos) return std::nullopt;
+        std::string path = Trim(t.substr(prefix.size(), op - prefix.size()));
+        const std::string expected = Trim(t.substr(op + 2));
+        if (path.empty() || expected.empty()) return std::nullopt;
+        for (char& c : path)
+            if (c == '.') c = '/';
+        const OrderedJson::json_pointer pointer("/" + path);
+        if (!shape().contains(pointer)) return std::nullopt;
+        return [block, pointer, expected, equal] {
+            const OrderedJson now = block();
+            const bool same = now.contains(pointer) && ValueText(now.at(pointer)) == expected;
+            return same == equal;
+        };
+    };
+}
+
+OrderedJson ClassicShape(const World& world) {
+    OrderedJson shape = ClassicBlock(world);
+    shape["walker"] = {
+        {"position", nullptr}, {"isClear", false}, {"isGameOver", false}, {"moveDirection", ""}};
+    return shape;
+}
+
+OrderedJson AudioShape() {
+    return {{"bgm", nullptr}, {"mixer", {{"BGM", nullptr}, {"SE", nullptr}, {"VOICE", nullptr}}}};
+}
+
+}  // namespace
+
+void AddClassicScenarioHooks(ScenarioRunner& runner, World& world, Vec2 screenSize) {
+    runner.AddCondition(BlockCondition(
+        "classic.", [&world] { return ClassicBlock(world); }, [&world] { return ClassicShape(world); }));
+    auto heard = std::make_shared<Heard>();
+    runner.AddCondition(BlockCondition(
+        "audio.", [&world, heard] { return AudioBlock(world, *heard); }, [] { return AudioShape(); }));
+    runner.AddFrameWatcher([heard] { Listen(heard); });
+    runner.AddReportSection([&world, heard](OrderedJson& report) {
+        report["classic"] = ClassicBlock(world);
+        report["audio"] = AudioBlock(world, *heard);
+    });
+    runner.SetObjectLocator([&world, screenSize](const std::string& path) {
+        // A stage object by its path under the stage's root first, then any object by its path.
+        if (const GameObject* stage = world.FindWithTag("Stage")) {
+            if (const Transform* found = stage->transform().Find(path);
+                found && found->gameObject().activeInHierarchy()) {
+                const ObjectScreenPoint at =
+                    LocateObjectOnScreen(world, found->gameObject(), path, screenSize);
+                return ScenarioRunner::ScreenPoint{at.point, at.error};
+            }
+        }
+        const ObjectScreenPoint at = LocateObjectOnScreen(world, path, screenSize);
+        return ScenarioRunner::ScreenPoint{at.point, at.error};
+    });
+}
+
+}  // namespace ew

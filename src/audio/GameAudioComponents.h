@@ -1,0 +1,12 @@
+#pragma once
+// Registers the game's audio components for scene data and resets their class-wide fields.
+namespace ew {
+
+class ComponentRegistry;
+
+// "AudioManager".
+void RegisterGameAudioComponents(ComponentRegistry& registry);
+// Forgets the audio manager instance, as at the launch of the program.
+void ResetGameAudioClassWideFields();
+
+}  // namespace ew
