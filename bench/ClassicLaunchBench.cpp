@@ -1,7 +1,7 @@
 // Launch to the first interactive frame of "Classic": the start-up scene loads the catalogues,
 // backdrop rooms, first stage and character, opens "Classic", which builds the stage and places the
-// walker; the run ends at the first frame where a tap would start the stage. Headless, and in a
-// window when a display is there.
+// walker and fades in; the run ends at the first frame where a tap would start the stage. Headless,
+// and in a window when a display is there (frames of 1/60 s of game time, drawn and swapped).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,14 +11,20 @@
 #include "app/Application.h"
 #include "classic/GameManager.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiImage.h"
 
 namespace {
 
 constexpr int kMaxFrames = 600;
 
+// A tap now would start the stage: it is built with its walker, and the fade-in is over.
 bool Interactive(ew::World& world) {
-    return world.activeSceneName() == "Classic" && ew::GameManager::state == ew::GameManager::State::Ready &&
-           ew::GameManager::playerManager.Get() != nullptr;
+    if (world.activeSceneName() != "Classic" || ew::GameManager::state != ew::GameManager::State::Ready ||
+        !ew::GameManager::playerManager.Get())
+        return false;
+    const auto* controller = world.FindObjectOfType<ew::GameManager>();
+    const ew::UiImage* fade = controller ? controller->gameOverUI.Get() : nullptr;
+    return !fade || fade->color.a == 0.0f;
 }
 
 void Launch(benchmark::State& state, bool headless) {

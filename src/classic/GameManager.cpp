@@ -201,7 +201,15 @@ Task GameManager::StageLoad(int no) {
     // 2.
     Load* load = Loader();
     if (!load) co_return;
-    if (StageSelect::isSelectStageNo != 0) {
+    const bool picked = StageSelect::isSelectStageNo != 0;
+    if (!picked && !(load->stage == load->latestStage)) {
+        // Back to normal progress after replays from the stage list.
+        load->stage = load->latestStage;
+        load->StartSequence(load->NextStageLoadAsync(no));
+    }
+    // A clear takes whatever the preload of the next stage holds; when it had not finished, the
+    // stage is loaded by its number here, as a picked one is, rather than building nothing.
+    if (picked || !load->stage) {
         // Shared with the loader's sequence, which may outlive this one.
         auto loaded = std::make_shared<bool>(false);
         load->StartSequence(load->StageLoad([loaded] { *loaded = true; }, no));
@@ -209,10 +217,7 @@ Task GameManager::StageLoad(int no) {
         co_await Until([done] { return *done; });
         load = Loader();
         if (!load) co_return;
-    } else if (!(load->stage == load->latestStage)) {
-        // Back to normal progress after replays from the stage list.
-        load->stage = load->latestStage;
-        load->StartSequence(load->NextStageLoadAsync(no));
+        if (!picked) load->latestStage = load->stage;
     }
     // 3.
     if (doFade) {
