@@ -30,16 +30,19 @@ class VoiceFactory {
 public:
     using LoadedCallback = std::function<void(const std::shared_ptr<const VoiceClipMap>& clips)>;
 
-    class VoiceM01;
-    class VoiceM02;
-    class VoiceM03;
-    class VoiceM04;
-    class VoiceM05;
-    class VoiceM06;
-    class VoiceF01;
-    class VoiceF02;
-    class VoiceF03;
-    class VoiceF04;
+    // The ten sets: one class each, differing only in the label they load.
+    template <Voice::VoiceType T>
+    class Set;
+    using VoiceM01 = Set<Voice::VoiceType::M_01>;
+    using VoiceM02 = Set<Voice::VoiceType::M_02>;
+    using VoiceM03 = Set<Voice::VoiceType::M_03>;
+    using VoiceM04 = Set<Voice::VoiceType::M_04>;
+    using VoiceM05 = Set<Voice::VoiceType::M_05>;
+    using VoiceM06 = Set<Voice::VoiceType::M_06>;
+    using VoiceF01 = Set<Voice::VoiceType::F_01>;
+    using VoiceF02 = Set<Voice::VoiceType::F_02>;
+    using VoiceF03 = Set<Voice::VoiceType::F_03>;
+    using VoiceF04 = Set<Voice::VoiceType::F_04>;
 
     virtual ~VoiceFactory() = default;
 
@@ -85,54 +88,10 @@ private:
     std::shared_ptr<VoiceClipMap> voiceDic_;
 };
 
-class VoiceFactory::VoiceM01 final : public VoiceFactory::LabelledSet {
+template <Voice::VoiceType T>
+class VoiceFactory::Set final : public VoiceFactory::LabelledSet {
 public:
-    VoiceM01() : LabelledSet(Voice::VoiceType::M_01) {}
-};
-
-class VoiceFactory::VoiceM02 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceM02() : LabelledSet(Voice::VoiceType::M_02) {}
-};
-
-class VoiceFactory::VoiceM03 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceM03() : LabelledSet(Voice::VoiceType::M_03) {}
-};
-
-class VoiceFactory::VoiceM04 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceM04() : LabelledSet(Voice::VoiceType::M_04) {}
-};
-
-class VoiceFactory::VoiceM05 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceM05() : LabelledSet(Voice::VoiceType::M_05) {}
-};
-
-class VoiceFactory::VoiceM06 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceM06() : LabelledSet(Voice::VoiceType::M_06) {}
-};
-
-class VoiceFactory::VoiceF01 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceF01() : LabelledSet(Voice::VoiceType::F_01) {}
-};
-
-class VoiceFactory::VoiceF02 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceF02() : LabelledSet(Voice::VoiceType::F_02) {}
-};
-
-class VoiceFactory::VoiceF03 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceF03() : LabelledSet(Voice::VoiceType::F_03) {}
-};
-
-class VoiceFactory::VoiceF04 final : public VoiceFactory::LabelledSet {
-public:
-    VoiceF04() : LabelledSet(Voice::VoiceType::F_04) {}
+    Set() : LabelledSet(T) {}
 };
 
 }  // namespace ew

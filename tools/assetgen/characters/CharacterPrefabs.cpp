@@ -92,6 +92,8 @@ Json BuildWalkerPrefab(const CharacterRecipe& recipe, const CharacterRig& rig, c
                  {"name", recipe.name},
                  {"tag", "PlayerBody"},
                  {"layer", "Player"},
+                 // Placed walkers take this rotation: facing right (+X), the way they set off.
+                 {"transform", {{"rotation", Json::array({0, 90, 0})}}},
                  {"components", components},
                  {"children", Json::array({JointObject(rig, rig.Find(CharacterRig::kRig), keys)})}};
     return {{"format", 1}, {"objects", Json::array({root})}};
