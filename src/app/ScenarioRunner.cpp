@@ -51,7 +51,8 @@ ScenarioRunner::ConditionParser LogContains(World& world) {
 }
 
 // "text PATH == VALUE": the Text on the object at PATH (as World::Find takes it, inactive objects
-// too) shows exactly VALUE (in double quotes when it has leading or trailing blanks); "active PATH == true|false": whether that object is active in the scene.
+// too) shows exactly VALUE (in double quotes when it has leading or trailing blanks);
+// "active PATH == true|false": whether an active object is at PATH (false once it is removed).
 ScenarioRunner::ConditionParser ObjectIs(World& world) {
     return [&world](std::string_view text) -> std::optional<std::function<bool()>> {
         const std::string t = Trim(text);
@@ -74,7 +75,7 @@ ScenarioRunner::ConditionParser ObjectIs(World& world) {
             };
         return [&world, path, on = expected == "true"] {
             const GameObject* o = world.Find(path, true);
-            return o && o->activeInHierarchy() == on;
+            return (o && o->activeInHierarchy()) == on;
         };
     };
 }

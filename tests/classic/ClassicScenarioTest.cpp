@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "app/Application.h"
 #include "app/Scenario.h"
@@ -45,6 +46,26 @@ bool Heard(const ScenarioResult& r, const std::string& channel, const std::strin
 bool Sent(const ScenarioResult& r, const std::string& token) {
     const auto& list = r.report["analytics"];
     return std::find(list.begin(), list.end(), token) != list.end();
+}
+
+// Plays the file on a fresh data folder, then starts the program again on that folder (nothing
+// else given) until the walker is placed in the stage it opens.
+std::pair<ScenarioResult, ScenarioResult> PlayThenRestart(const std::string& file) {
+    std::random_device entropy;
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("emberwalk-restart-" + std::to_string(entropy()));
+    std::filesystem::create_directories(dataDir);
+    Scenario first = Scenario::Load(kScenarios / file);
+    first.dataDir = dataDir;
+    ScenarioResult played = Play(first);
+    Scenario again = Scenario::Parse(Json::parse(R"({"scene": "Load", "steps": [
+        {"until": "scene == Classic", "max_frames": 120},
+        {"until": "classic.walker != null", "max_frames": 60}]})"),
+                                     "restart.json");
+    again.dataDir = dataDir;
+    ScenarioResult restarted = Play(again);
+    std::filesystem::remove_all(dataDir);
+    return {std::move(played), std::move(restarted)};
 }
 
 #define ASSERT_PASSED(r) ASSERT_TRUE((r).passed) << (r).message << "\n" << (r).report.dump(1)
@@ -93,6 +114,24 @@ TEST(ClassicScenario, AFirstClearOfStageOnePaysTheFirstClearBonusAndMovesOn) {
     EXPECT_TRUE(Heard(r, "voice", "clear_1") || Heard(r, "voice", "clear_2") || Heard(r, "voice", "clear_3"));
 }
 
+TEST(ClassicScenario, ClearingTheLastStageLeadsHomeAndTheNextStartOpensTheFirstStage) {
+    const auto [r, next] = PlayThenRestart("last_stage_clear.json");
+    ASSERT_PASSED(r);
+    EXPECT_EQ(Saved(r, "STAGE"), "0");  // all clear: the stage to resume is the first again
+    EXPECT_EQ(Saved(r, "REACH_STAGE"), "100");
+    ASSERT_PASSED(next);
+    EXPECT_EQ(next.report["classic"]["stageNo"], 0);
+}
+
+TEST(ClassicScenario, TapsFlameOnlyWhereTheyHitAndBurnOnlyTaggedBlocks) {
+    // The sky: nothing hit, no sound. A wall: flame and sound, the wall stays. A fire block: gone
+    // one second after its tap (the scenario checks the objects).
+    const ScenarioResult r = Play("tap_targets.json");
+    ASSERT_PASSED(r);
+    const auto& se = r.report["audio"]["heard"]["se"];
+    EXPECT_EQ(std::count(se.begin(), se.end(), "SE_TapFire"), 2) << se.dump();  // the wall and the block
+}
+
 TEST(ClassicScenario, LevelListFollowsTheReachedStage) {
     // Reached 45: Hard is locked, Easy (fully cleared) opens its list 021-040, Normal resumes at 45.
     const ScenarioResult r = Play("level_list_reached_45.json");
@@ -123,22 +162,8 @@ TEST(ClassicScenario, OptionsChangedFromAStageAreAppliedSavedAndLeadBackToTheSta
 }
 
 TEST(ClassicScenario, ProgressSurvivesARestartOfTheProgram) {
-    std::random_device entropy;
-    const auto dataDir =
-        std::filesystem::temp_directory_path() / ("emberwalk-progress-" + std::to_string(entropy()));
-    std::filesystem::create_directories(dataDir);
-    Scenario first = Scenario::Load(kScenarios / "first_clear_stage_one.json");
-    first.dataDir = dataDir;
-    const ScenarioResult cleared = Play(first);
+    const auto [cleared, resumed] = PlayThenRestart("first_clear_stage_one.json");
     ASSERT_PASSED(cleared);
-
-    // A second run of the program on the same data folder, with nothing given but the folder.
-    Scenario again = Scenario::Load(kScenarios / "resume_reached_stage.json");
-    again.dataDir = dataDir;
-    again.save.clear();
-    again.steps.resize(2);  // to the walker's placement
-    const ScenarioResult resumed = Play(again);
-    std::filesystem::remove_all(dataDir);
     ASSERT_PASSED(resumed);
     EXPECT_EQ(resumed.report["classic"]["stageNo"], 1);
     EXPECT_EQ(Saved(resumed, "COIN"), "25");
