@@ -1,6 +1,7 @@
 #include "foundation/MenuComponents.h"
 #include "foundation/Close.h"
 #include "foundation/DontDestroy.h"
+#include "foundation/HomeReturn.h"
 #include "foundation/MenuButton.h"
 #include "foundation/Option.h"
 #include "foundation/Pause.h"
@@ -19,6 +20,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     registry.Register<Close>("Close");
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<Pause>("Pause");
+    registry.Register<HomeReturn>("HomeReturn");
 }
 
 void ResetMenuClassWideFields() {

@@ -3,6 +3,7 @@
 #include "MenuWorld.h"
 #include "classic/TapManager.h"
 #include "foundation/Close.h"
+#include "foundation/HomeReturn.h"
 #include "foundation/SaveConst.h"
 #include "foundation/StageSelect.h"
 #include "foundation/StageSelectNoSet.h"
@@ -150,6 +151,12 @@ TEST_F(LevelSelectTest, AStageButtonClosesTheListAndOpensClassicAtItsStage) {
     });
     EXPECT_FALSE(listShown);
     EXPECT_EQ(StageSelect::isSelectStageNo, 25);
+    EXPECT_EQ(world->activeSceneName(), "Classic");
+}
+
+TEST_F(LevelSelectTest, TheReturnButtonOfOtherScreensOpensClassic) {
+    HomeReturn& back = Make("Return").AddComponent<HomeReturn>();
+    InFrame([&] { back.Home(); });
     EXPECT_EQ(world->activeSceneName(), "Classic");
 }
 
