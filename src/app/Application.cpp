@@ -128,6 +128,11 @@ Application::Application(ApplicationOptions options)
     const ProductInfo product{settings_.company, settings_.product, settings_.version};
     if (!options_.headless) {
         window_ = std::make_unique<Window>();
+        // The icon is a generated picture; while it loads (or without it) the desktop's default shows.
+        if (catalogue.Contains("Picture/AppIcon"))
+            catalogue.LoadAsset<Image>("Picture/AppIcon").Completed([this](const AssetRequest<Image>& r) {
+                if (r.Succeeded() && window_) window_->SetIcon(*r.result());
+            });
         renderer_->AttachGpu(std::make_unique<GlDevice>(window_->api()));
         world_->AddSystem<DeviceService>(std::make_unique<PlatformDevice>(product));
         return;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
@@ -94,6 +96,20 @@ void Window::ToggleFullscreen() {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+}
+
+void Window::SetIcon(const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() <
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
+        return;
+    // The surface only borrows the pixels for the call; SDL does not write through it.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace ew

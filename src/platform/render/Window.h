@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/Image.h"
 
 struct SDL_Window;
 
@@ -40,6 +41,8 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void ToggleFullscreen();
     void SwapBuffers();
+    // The picture the desktop shows for the window (title bar, task bar); SDL keeps its own copy.
+    void SetIcon(const Image& image);
 
 private:
     SDL_Window* window_ = nullptr;
