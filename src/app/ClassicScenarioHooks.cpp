@@ -21,13 +21,6 @@ namespace {
 constexpr std::array<const char*, 5> kStateNames{"Stay", "Ready", "Play", "GameClear", "GameOver"};
 constexpr std::array<const char*, 4> kDirectionNames{"LEFT", "RIGHT", "BACK", "STATIC"};
 
-std::string Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t");
-    return std::string(s.substr(first, last - first + 1));
-}
-
 OrderedJson ClassicBlock(const World& world) {
     OrderedJson block;
     block["state"] = kStateNames.at(static_cast<std::size_t>(GameManager::state));
@@ -104,7 +97,7 @@ std::string ValueText(const OrderedJson& value) {
 ScenarioRunner::ConditionParser BlockCondition(std::string prefix, std::function<OrderedJson()> block,
                                                std::function<OrderedJson()> shape) {
     return [prefix, block, shape](std::string_view text) -> std::optional<std::function<bool()>> {
-        const std::string t = Trim(text);
+        const std::string t = TrimCondition(text);
         if (t.rfind(prefix, 0) != 0) return std::nullopt;
         auto op = t.find("==");
         bool equal = true;
@@ -113,8 +106,8 @@ ScenarioRunner::ConditionParser BlockCondition(std::string prefix, std::function
             equal = false;
         }
         if (op == std::string::npos) return std::nullopt;
-        std::string path = Trim(t.substr(prefix.size(), op - prefix.size()));
-        const std::string expected = Trim(t.substr(op + 2));
+        std::string path = TrimCondition(t.substr(prefix.size(), op - prefix.size()));
+        const std::string expected = TrimCondition(t.substr(op + 2));
         if (path.empty() || expected.empty()) return std::nullopt;
         for (char& c : path)
             if (c == '.') c = '/';

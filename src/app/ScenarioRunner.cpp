@@ -13,23 +13,23 @@
 
 namespace ew {
 
-namespace {
-
-std::string Trim(std::string_view s) {
+std::string TrimCondition(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(" \t");
     return std::string(s.substr(first, last - first + 1));
 }
 
+namespace {
+
 // "scene == NAME": the active scene.
 ScenarioRunner::ConditionParser SceneIs(World& world) {
     return [&world](std::string_view text) -> std::optional<std::function<bool()>> {
-        const std::string t = Trim(text);
+        const std::string t = TrimCondition(text);
         if (t.rfind("scene", 0) != 0) return std::nullopt;
         const auto eq = t.find("==");
-        if (eq == std::string::npos || Trim(t.substr(5, eq - 5)) != "") return std::nullopt;
-        const std::string name = Trim(t.substr(eq + 2));
+        if (eq == std::string::npos || TrimCondition(t.substr(5, eq - 5)) != "") return std::nullopt;
+        const std::string name = TrimCondition(t.substr(eq + 2));
         if (name.empty()) return std::nullopt;
         return [&world, name] { return world.activeSceneName() == name; };
     };
@@ -38,7 +38,7 @@ ScenarioRunner::ConditionParser SceneIs(World& world) {
 // "log contains TEXT": any log line so far contains TEXT.
 ScenarioRunner::ConditionParser LogContains(World& world) {
     return [&world](std::string_view text) -> std::optional<std::function<bool()>> {
-        const std::string t = Trim(text);
+        const std::string t = TrimCondition(text);
         const std::string prefix = "log contains ";
         if (t.rfind(prefix, 0) != 0 || t.size() == prefix.size()) return std::nullopt;
         const std::string needle = t.substr(prefix.size());
@@ -55,14 +55,14 @@ ScenarioRunner::ConditionParser LogContains(World& world) {
 // "active PATH == true|false": whether an active object is at PATH (false once it is removed).
 ScenarioRunner::ConditionParser ObjectIs(World& world) {
     return [&world](std::string_view text) -> std::optional<std::function<bool()>> {
-        const std::string t = Trim(text);
+        const std::string t = TrimCondition(text);
         const bool isText = t.rfind("text ", 0) == 0;
         const bool isActive = t.rfind("active ", 0) == 0;
         if (!isText && !isActive) return std::nullopt;
         const auto eq = t.find(" == ");
         if (eq == std::string::npos) return std::nullopt;
-        const std::string path = Trim(t.substr(isText ? 5 : 7, eq - (isText ? 5 : 7)));
-        std::string expected = Trim(t.substr(eq + 4));
+        const std::string path = TrimCondition(t.substr(isText ? 5 : 7, eq - (isText ? 5 : 7)));
+        std::string expected = TrimCondition(t.substr(eq + 4));
         // A value in double quotes is taken as written, blanks included: text X == " LEVEL 1".
         if (expected.size() >= 2 && expected.front() == '"' && expected.back() == '"')
             expected = expected.substr(1, expected.size() - 2);

@@ -13,6 +13,9 @@ namespace ew {
 class Application;
 using OrderedJson = nlohmann::ordered_json;
 
+// A condition's text without the blanks and tabs around it.
+std::string TrimCondition(std::string_view text);
+
 struct ScenarioResult {
     OrderedJson report;
     bool passed = true;
