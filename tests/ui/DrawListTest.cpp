@@ -1,35 +1,10 @@
 #include <memory>
 
+#include "DrawnQuads.h"
 #include "UiFixture.h"
 
 namespace ew::test {
 namespace {
-
-struct DrawnQuad {
-    UiRect rect;
-    Vec2 uvMin, uvMax;
-    Color color;
-    ImagePtr image;
-};
-
-// The list's quads back from its vertices (the builder writes four corners per quad, clockwise
-// from the top-left).
-std::vector<DrawnQuad> Quads(const UiDrawList& list) {
-    std::vector<DrawnQuad> out;
-    for (const UiDrawCommand& cmd : list.commands) {
-        for (std::uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; i += 6) {
-            const UiVertex& a = list.vertices[list.indices[i]];
-            const UiVertex& c = list.vertices[list.indices[i + 2]];
-            out.push_back(
-                {{a.position.x, a.position.y, c.position.x - a.position.x, c.position.y - a.position.y},
-                 a.uv,
-                 c.uv,
-                 a.color,
-                 cmd.image});
-        }
-    }
-    return out;
-}
 
 class DrawListTest : public UiTest {
 protected:

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "DrawnQuads.h"
 #include "UiFixture.h"
 #include "assets/TempAssetFolder.h"
 #include "platform/assets/AssetCatalogue.h"
@@ -9,20 +10,6 @@
 
 namespace ew::test {
 namespace {
-
-// What the draw list says about one quad: its picture and its tint.
-struct DrawnQuad {
-    ImagePtr image;
-    Color color;
-};
-
-std::vector<DrawnQuad> Quads(const UiDrawList& list) {
-    std::vector<DrawnQuad> out;
-    for (const UiDrawCommand& cmd : list.commands)
-        for (std::uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; i += 6)
-            out.push_back({cmd.image, list.vertices[list.indices[i]].color});
-    return out;
-}
 
 // A scene of one canvas with one image whose picture comes from scene data, in a world with an
 // asset catalogue of a real 2x1 PNG ("Picture/Red") and a file that is no PNG ("Picture/Broken").
