@@ -127,10 +127,10 @@ Task Load::Initialize() {
     StartSequence(StageBaseInitialize(counted));
     StartSequence(StageLoad(counted, stageNo));
     StartSequence(LoadChara(save.GetInt(SaveConst::KEY_CLOAK, 0), counted));
-    // The cell pictures come with the launch, as a list set in the editor would.
+    // The login bonus cell pictures load beside the launch; the launch does not wait for them.
     StartSequence(LoadBonusImgs());
     // 3.
-    co_await Until([this] { return initCount >= kLaunchLoadCount && bonusImgsDone_; });
+    co_await Until([this] { return initCount >= kLaunchLoadCount; });
     // 4.
     LoadUnlockItemAsync();
     // 5.
@@ -314,7 +314,6 @@ Task Load::LoadBonusImgs() {
     });
     for (std::size_t i = 0; i < requests.size() && i < bonusImgs.size(); ++i)
         if (requests[i].Succeeded()) bonusImgs[i] = requests[i].result();
-    bonusImgsDone_ = true;
 }
 
 void Load::CharaAllLoad() {

@@ -118,7 +118,6 @@ private:
     std::vector<AssetRef> bonusImgReference;
     // The map of the latest VoiceSet: a load that finishes after a newer one is dropped.
     std::shared_ptr<const VoiceClipMap> _voiceSetLoad;
-    bool bonusImgsDone_ = false;
     bool launched_ = false;   // Initialize has asked for "Classic"
     bool duplicate_ = false;  // another loader was in charge at Awake: this one steps aside
 };
