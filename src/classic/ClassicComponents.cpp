@@ -12,7 +12,7 @@
 #include "classic/PlayerMoveType.h"
 #include "classic/TapAnimation.h"
 #include "classic/TapManager.h"
-#include "foundation/MenuComponents.h"
+#include "menu/MenuComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace ew {

@@ -13,7 +13,7 @@
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
 #include "foundation/SceneData.h"
-#include "foundation/StageSelect.h"
+#include "menu/StageSelect.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"

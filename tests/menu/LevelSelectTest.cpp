@@ -2,11 +2,11 @@
 
 #include "MenuWorld.h"
 #include "classic/TapManager.h"
-#include "foundation/Close.h"
-#include "foundation/HomeReturn.h"
+#include "menu/Close.h"
+#include "menu/HomeReturn.h"
 #include "foundation/SaveConst.h"
-#include "foundation/StageSelect.h"
-#include "foundation/StageSelectNoSet.h"
+#include "menu/StageSelect.h"
+#include "menu/StageSelectNoSet.h"
 
 namespace ew::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuWorld.h"
-#include "foundation/MenuButton.h"
+#include "menu/MenuButton.h"
 #include "foundation/SaveConst.h"
 #include "platform/ui/Slider.h"
 

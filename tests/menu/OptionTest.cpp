@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuWorld.h"
-#include "foundation/Option.h"
+#include "menu/Option.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SceneData.h"
 #include "platform/ui/Slider.h"

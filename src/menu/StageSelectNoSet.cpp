@@ -1,4 +1,4 @@
-#include "foundation/StageSelectNoSet.h"
+#include "menu/StageSelectNoSet.h"
 
 #include <array>
 #include <cstddef>
@@ -6,8 +6,8 @@
 
 #include "classic/TapManager.h"
 #include "foundation/ClassicConst.h"
-#include "foundation/MenuNumber.h"
-#include "foundation/StageSelect.h"
+#include "menu/MenuNumber.h"
+#include "menu/StageSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 

@@ -1,11 +1,11 @@
-#include "foundation/Pause.h"
+#include "menu/DontDestroy.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace ew {
 
-void Pause::Awake() {
+void DontDestroy::Awake() {
     world().DontDestroyOnLoad(gameObject());
 }
 

@@ -1,4 +1,4 @@
-#include "foundation/MenuSceneLoad.h"
+#include "menu/MenuSceneLoad.h"
 
 #include <string>
 

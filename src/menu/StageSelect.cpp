@@ -1,9 +1,9 @@
-#include "foundation/StageSelect.h"
+#include "menu/StageSelect.h"
 
 #include <charconv>
 #include <string>
 
-#include "foundation/MenuSceneLoad.h"
+#include "menu/MenuSceneLoad.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 

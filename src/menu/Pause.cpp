@@ -1,11 +1,11 @@
-#include "foundation/DontDestroy.h"
+#include "menu/Pause.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace ew {
 
-void DontDestroy::Awake() {
+void Pause::Awake() {
     world().DontDestroyOnLoad(gameObject());
 }
 

@@ -1,7 +1,7 @@
-#include "foundation/Close.h"
+#include "menu/Close.h"
 
 #include "foundation/ClassicConst.h"
-#include "foundation/MenuSound.h"
+#include "menu/MenuSound.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"

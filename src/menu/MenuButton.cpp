@@ -1,6 +1,6 @@
-#include "foundation/MenuButton.h"
+#include "menu/MenuButton.h"
 
-#include "foundation/MenuNumber.h"
+#include "menu/MenuNumber.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
 #include "platform/core/ComponentRegistry.h"

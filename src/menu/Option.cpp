@@ -1,4 +1,4 @@
-#include "foundation/Option.h"
+#include "menu/Option.h"
 
 #include <string>
 
@@ -7,8 +7,8 @@
 #include "audio/Voice.h"
 #include "foundation/AudioConst.h"
 #include "foundation/ClassicConst.h"
-#include "foundation/MenuSceneLoad.h"
-#include "foundation/MenuSound.h"
+#include "menu/MenuSceneLoad.h"
+#include "menu/MenuSound.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
 #include "foundation/SceneData.h"

@@ -1,5 +1,5 @@
-#include "foundation/HomeReturn.h"
-#include "foundation/MenuSceneLoad.h"
+#include "menu/HomeReturn.h"
+#include "menu/MenuSceneLoad.h"
 #include "platform/core/World.h"
 #include "platform/net/NetClient.h"
 
