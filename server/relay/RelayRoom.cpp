@@ -58,24 +58,4 @@ bool RelayRoom::MayCreate(std::int32_t actor, std::int32_t view) const {
     return view >= first && view <= last && !FindObject(view);
 }
 
-bool RelayRoom::Merge(wire::Properties& table, const wire::Properties& changes, std::size_t maxEntries) {
-    std::size_t size = table.size();
-    for (const auto& [key, value] : changes) {
-        const bool present = table.find(key) != table.end();
-        const bool removing = std::holds_alternative<std::monostate>(value);
-        if (present && removing)
-            --size;
-        else if (!present && !removing)
-            ++size;
-    }
-    if (size > maxEntries) return false;
-    for (const auto& [key, value] : changes) {
-        if (std::holds_alternative<std::monostate>(value))
-            table.erase(key);
-        else
-            table.insert_or_assign(key, value);
-    }
-    return true;
-}
-
 }  // namespace ew::relay

@@ -56,10 +56,6 @@ public:
     // Ids 1 .. kViewsPerActor - 1: views placed in scene data, which the relay does not track.
     static bool IsSceneView(std::int32_t view) { return view > 0 && view < wire::kViewsPerActor; }
 
-    // Applies a change table (a null value removes its key). False, and nothing changed, when the
-    // table would then hold more than maxEntries keys.
-    static bool Merge(wire::Properties& table, const wire::Properties& changes, std::size_t maxEntries);
-
 private:
     std::string name_;
     std::string appVersion_;

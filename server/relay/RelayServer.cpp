@@ -29,7 +29,6 @@ constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 constexpr std::size_t kMinEnetPacketLimit = 16 * 1024;
 constexpr std::size_t kMaxWaitingBytesPerPeer = 1024 * 1024;
 constexpr std::int32_t kMaxGroup = 255;
-constexpr std::string_view kSceneProperty = "curScn";
 
 enum class Stage { AwaitHello, Lobby, InRoom, Closing };
 
@@ -251,8 +250,8 @@ struct RelayServer::Impl {
 
     std::string_view Handle(Client& c, const wire::SetRoomProperties& m) {
         if (!c.room) return {};
-        if (m.changes.contains(kSceneProperty)) return "a write of the relay's room property curScn";
-        if (!RelayRoom::Merge(c.room->properties(), m.changes, options.maxPropertiesPerTable))
+        if (m.changes.contains(wire::kSceneProperty)) return "a write of the relay's room property curScn";
+        if (!wire::MergeProperties(c.room->properties(), m.changes, options.maxPropertiesPerTable))
             return "too many room properties";
         Broadcast(*c.room, wire::RoomPropertiesChanged{c.actor, m.changes});
         return {};
@@ -262,7 +261,7 @@ struct RelayServer::Impl {
         if (!c.room) return {};
         if (m.actor != c.actor) return "a write of another player's properties";
         RelayMember* me = c.room->Find(c.actor);
-        if (!RelayRoom::Merge(me->properties, m.changes, options.maxPropertiesPerTable))
+        if (!wire::MergeProperties(me->properties, m.changes, options.maxPropertiesPerTable))
             return "too many player properties";
         Broadcast(*c.room, wire::PlayerPropertiesChanged{c.actor, m.changes});
         return {};
@@ -315,8 +314,8 @@ struct RelayServer::Impl {
         if (!c.room) return {};
         if (c.actor != c.room->master()) return "a scene load from a client that is not master";
         if (m.scene.empty()) return "an empty scene name";
-        wire::Properties change{{std::string(kSceneProperty), m.scene}};
-        c.room->properties().insert_or_assign(std::string(kSceneProperty), m.scene);
+        wire::Properties change{{std::string(wire::kSceneProperty), m.scene}};
+        wire::MergeProperties(c.room->properties(), change);
         Broadcast(*c.room, wire::RoomPropertiesChanged{0, std::move(change)});
         return {};
     }

@@ -53,17 +53,5 @@ TEST(RelayRoomTest, WhoControlsWhichView) {
     EXPECT_FALSE(room.MayCreate(3000000, 2147483647));  // a range beyond 32 bits
 }
 
-TEST(RelayRoomTest, MergeRemovesNullsAndKeepsTheLimit) {
-    wire::Properties table{{"a", 1}, {"b", true}};
-    EXPECT_TRUE(RelayRoom::Merge(table, {{"a", std::monostate{}}, {"c", 2.5}}, 2));
-    EXPECT_EQ(table, (wire::Properties{{"b", true}, {"c", 2.5}}));
-    // A third key would pass the limit: refused whole.
-    EXPECT_FALSE(RelayRoom::Merge(table, {{"b", false}, {"d", 1}}, 2));
-    EXPECT_EQ(table, (wire::Properties{{"b", true}, {"c", 2.5}}));
-    // Replacing and removing in one change stays within it.
-    EXPECT_TRUE(RelayRoom::Merge(table, {{"b", std::monostate{}}, {"d", 1}, {"c", 1}}, 2));
-    EXPECT_EQ(table, (wire::Properties{{"c", 1}, {"d", 1}}));
-}
-
 }  // namespace
 }  // namespace ew::relay

@@ -71,6 +71,32 @@ TEST(WireProtocolTest, EveryRelayMessageRoundTrips) {
     EXPECT_EQ(ChannelOf(RelayMessage{StreamData{}}), kStreamChannel);
 }
 
+// Both ends read and write through the same field lists, so a reordered list would still round-trip;
+// the layout on the wire is pinned here instead (a change to it must raise kProtocolVersion).
+TEST(WireProtocolTest, FieldsGoOnTheWireInTheirDeclaredOrder) {
+    using J = nlohmann::json;
+    const J object = J::array({1001, 1, 1, "Walker", J::array({1.0, 2.5, -3.0}),
+                               J::array({0.0, 0.7071, 0.0, 0.7071}), 0, J::array({1, true, "x"})});
+    const std::pair<ClientMessage, J> client[] = {
+        {Hello{kProtocolVersion, "1.4.0"}, J::array({1, kProtocolVersion, "1.4.0"})},
+        {CreateRoom{2, true}, J::array({3, 2, true})},
+        {SetPlayerProperties{2, {{"go", std::monostate{}}}}, J::array({7, 2, J::object({{"go", nullptr}})})},
+        {InstantiateRequest{kObject, true}, J::array({9, object, true})},
+    };
+    for (const auto& [m, layout] : client) EXPECT_EQ(J::from_msgpack(Encode(m)), layout) << NameOf(m);
+    const std::pair<RelayMessage, J> relay[] = {
+        {kRelayMessages[1],
+         J::array({65, true, "room-1", 2, 1, 2, true, J::object({{"sn", 1}}),
+                   J::array({J::array({1, J::object({{"pl", 1}})}), J::array({2, J::object()})}),
+                   J::array({object})})},
+        {JoinFailed{JoinOperation::CreateRoom, JoinError::ServerFull}, J::array({66, 2, 2})},
+        {RoomPropertiesChanged{1, {{"sn", 2}}}, J::array({71, 1, J::object({{"sn", 2}})})},
+        {RpcCall{1, 1001, "Draw", {}}, J::array({73, 1, 1001, "Draw", J::array()})},
+        {TimeReply{1.5, 99.25}, J::array({77, 1.5, 99.25})},
+    };
+    for (const auto& [m, layout] : relay) EXPECT_EQ(J::from_msgpack(Encode(m)), layout) << m.index();
+}
+
 TEST(WireProtocolTest, IntegersAndNumbersKeepTheirKinds) {
     // 3 and 3.0 are different property values: an int written stays an int.
     const auto back = DecodeClientMessage(Encode(SetRoomProperties{{{"i", 3}, {"d", 3.0}}}));
@@ -134,6 +160,18 @@ TEST(WireProtocolTest, NumbersMustBeFinite) {
     EXPECT_FALSE(DecodeClientMessage(Pack(J::array({13, std::numeric_limits<double>::quiet_NaN()})), &error));
     EXPECT_FALSE(DecodeClientMessage(Pack(J::array({13, std::numeric_limits<double>::infinity()})), &error));
     EXPECT_TRUE(DecodeClientMessage(Pack(J::array({13, 7})), &error));  // an integer reads as a number
+}
+
+TEST(WireProtocolTest, MergeRemovesNullsAndKeepsTheLimit) {
+    Properties table{{"a", 1}, {"b", true}};
+    EXPECT_TRUE(MergeProperties(table, {{"a", std::monostate{}}, {"c", 2.5}, {"gone", std::monostate{}}}, 2));
+    EXPECT_EQ(table, (Properties{{"b", true}, {"c", 2.5}}));
+    // A third key would pass the limit: refused whole.
+    EXPECT_FALSE(MergeProperties(table, {{"b", false}, {"d", 1}}, 2));
+    EXPECT_EQ(table, (Properties{{"b", true}, {"c", 2.5}}));
+    // Replacing and removing in one change stays within it.
+    EXPECT_TRUE(MergeProperties(table, {{"b", std::monostate{}}, {"d", 1}, {"c", 1}}, 2));
+    EXPECT_EQ(table, (Properties{{"c", 1}, {"d", 1}}));
 }
 
 }  // namespace

@@ -56,15 +56,6 @@ Quat QuatOf(const std::array<double, 4>& a) {
     return length > 0 ? q / length : Quat(1, 0, 0, 0);
 }
 
-void Merge(wire::Properties& table, const wire::Properties& changes) {
-    for (const auto& [key, value] : changes) {
-        if (std::holds_alternative<std::monostate>(value))
-            table.erase(key);
-        else
-            table.insert_or_assign(key, value);
-    }
-}
-
 }  // namespace
 
 NetClient::NetClient(World& world, NetClientOptions options) : world_(world), options_(std::move(options)) {
@@ -345,7 +336,7 @@ void NetClient::LoadLevel(std::string_view scene) {
 
 void NetClient::SyncScene() {
     if (!syncScene_ || !room_ || IsMasterClient()) return;
-    const auto scene = PropertyAs<std::string>(room_->properties, kSceneProperty);
+    const auto scene = PropertyAs<std::string>(room_->properties, wire::kSceneProperty);
     if (!scene || *scene == world_.activeSceneName()) return;
     try {
         world_.LoadScene(*scene);
@@ -514,16 +505,16 @@ void NetClient::Handle(const wire::MasterChanged& m) {
 
 void NetClient::Handle(const wire::RoomPropertiesChanged& m) {
     if (!room_) return;
-    Merge(room_->properties, m.changes);
+    wire::MergeProperties(room_->properties, m.changes);
     Notify([&m](NetListener& l) { l.OnRoomPropertiesUpdate(m.changes); });
-    if (m.changes.contains(kSceneProperty)) SyncScene();
+    if (m.changes.contains(wire::kSceneProperty)) SyncScene();
 }
 
 void NetClient::Handle(const wire::PlayerPropertiesChanged& m) {
     if (!room_) return;
     auto it = room_->players.find(m.actor);
     if (it == room_->players.end()) return;
-    Merge(it->second.properties, m.changes);
+    wire::MergeProperties(it->second.properties, m.changes);
     const NetPlayer target = it->second;
     Notify([&](NetListener& l) { l.OnPlayerPropertiesUpdate(target, m.changes); });
 }

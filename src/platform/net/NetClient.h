@@ -12,9 +12,9 @@
 // the stream rate and flushes what the frame queued.
 //
 // Scene synchronisation (SetAutomaticallySyncScene): LoadLevel on the master client loads the
-// scene and has the relay publish it as the room property "curScn"; the other members, and anyone
-// joining later, load that scene. While such a load is pending, further messages wait, so objects
-// and calls land in the new scene.
+// scene and has the relay publish it as the room property wire::kSceneProperty ("curScn"); the
+// other members, and anyone joining later, load that scene. While such a load is pending, further
+// messages wait, so objects and calls land in the new scene.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -55,8 +55,6 @@ enum class NetState { Disconnected, Connecting, Connected, Joining, InRoom, Leav
 
 class NetClient : public EngineSystem {
 public:
-    static constexpr std::string_view kSceneProperty = "curScn";
-
     explicit NetClient(World& world, NetClientOptions options = {});
     NetClient(const NetClient&) = delete;
     NetClient& operator=(const NetClient&) = delete;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -84,7 +85,7 @@ private:
     std::string key_;
 };
 
-// --- writing --------------------------------------------------------------------------------
+// --- values, written ------------------------------------------------------------------------
 
 Json ValueJson(const Value& v) {
     return std::visit(
@@ -110,134 +111,7 @@ Json ValuesJson(const Values& values) {
     return a;
 }
 
-Json ObjectJson(const ObjectInfo& o) {
-    return Json::array({o.view, o.owner, o.creator, o.prefab,
-                        Json::array({o.position[0], o.position[1], o.position[2]}),
-                        Json::array({o.rotation[0], o.rotation[1], o.rotation[2], o.rotation[3]}), o.group,
-                        ValuesJson(o.data)});
-}
-
-Json PlayerJson(const PlayerInfo& p) {
-    return Json::array({p.actor, PropertiesJson(p.properties)});
-}
-
-void Write(Json& a, const Hello& m) {
-    a.push_back(m.protocol);
-    a.push_back(m.appVersion);
-}
-void Write(Json&, const JoinRandom&) {}
-void Write(Json& a, const CreateRoom& m) {
-    a.push_back(m.maxPlayers);
-    a.push_back(m.open);
-}
-void Write(Json&, const LeaveRoom&) {}
-void Write(Json& a, const SetRoomOpen& m) {
-    a.push_back(m.open);
-}
-void Write(Json& a, const SetRoomProperties& m) {
-    a.push_back(PropertiesJson(m.changes));
-}
-void Write(Json& a, const SetPlayerProperties& m) {
-    a.push_back(m.actor);
-    a.push_back(PropertiesJson(m.changes));
-}
-void Write(Json& a, const RpcRequest& m) {
-    a.push_back(m.view);
-    a.push_back(m.method);
-    a.push_back(ValuesJson(m.args));
-}
-void Write(Json& a, const InstantiateRequest& m) {
-    a.push_back(ObjectJson(m.info));
-    a.push_back(m.roomObject);
-}
-void Write(Json& a, const DestroyRequest& m) {
-    a.push_back(m.view);
-}
-void Write(Json& a, const StreamSend& m) {
-    a.push_back(m.view);
-    a.push_back(ValuesJson(m.fields));
-}
-void Write(Json& a, const LoadScene& m) {
-    a.push_back(m.scene);
-}
-void Write(Json& a, const TimeRequest& m) {
-    a.push_back(m.clientTime);
-}
-
-void Write(Json& a, const Welcome& m) {
-    a.push_back(m.protocol);
-}
-void Write(Json& a, const Joined& m) {
-    a.push_back(m.created);
-    a.push_back(m.room);
-    a.push_back(m.actor);
-    a.push_back(m.master);
-    a.push_back(m.maxPlayers);
-    a.push_back(m.open);
-    a.push_back(PropertiesJson(m.properties));
-    Json players = Json::array();
-    for (const PlayerInfo& p : m.players) players.push_back(PlayerJson(p));
-    a.push_back(std::move(players));
-    Json objects = Json::array();
-    for (const ObjectInfo& o : m.objects) objects.push_back(ObjectJson(o));
-    a.push_back(std::move(objects));
-}
-void Write(Json& a, const JoinFailed& m) {
-    a.push_back(static_cast<std::int32_t>(m.operation));
-    a.push_back(static_cast<std::int32_t>(m.error));
-}
-void Write(Json&, const Left&) {}
-void Write(Json& a, const PlayerEntered& m) {
-    a.push_back(PlayerJson(m.player));
-}
-void Write(Json& a, const PlayerLeft& m) {
-    a.push_back(m.actor);
-}
-void Write(Json& a, const MasterChanged& m) {
-    a.push_back(m.actor);
-}
-void Write(Json& a, const RoomPropertiesChanged& m) {
-    a.push_back(m.sender);
-    a.push_back(PropertiesJson(m.changes));
-}
-void Write(Json& a, const PlayerPropertiesChanged& m) {
-    a.push_back(m.actor);
-    a.push_back(PropertiesJson(m.changes));
-}
-void Write(Json& a, const RpcCall& m) {
-    a.push_back(m.sender);
-    a.push_back(m.view);
-    a.push_back(m.method);
-    a.push_back(ValuesJson(m.args));
-}
-void Write(Json& a, const ObjectCreated& m) {
-    a.push_back(ObjectJson(m.info));
-}
-void Write(Json& a, const ObjectDestroyed& m) {
-    a.push_back(m.view);
-}
-void Write(Json& a, const StreamData& m) {
-    a.push_back(m.sender);
-    a.push_back(m.view);
-    a.push_back(ValuesJson(m.fields));
-}
-void Write(Json& a, const TimeReply& m) {
-    a.push_back(m.clientTime);
-    a.push_back(m.relayTime);
-}
-void Write(Json& a, const RoomOpenChanged& m) {
-    a.push_back(m.open);
-}
-
-template <class Variant>
-Bytes EncodeVariant(const Variant& message, std::int64_t base) {
-    Json a = Json::array();
-    a.push_back(base + static_cast<std::int64_t>(message.index()));
-    std::visit([&](const auto& m) { Write(a, m); }, message);
-    return Json::to_msgpack(a);
-}
-
-// --- reading --------------------------------------------------------------------------------
+// --- values, read ---------------------------------------------------------------------------
 
 double FiniteNumber(const Json& j) {
     double d = 0;
@@ -324,63 +198,6 @@ public:
         if (i_ >= a_.size()) throw DecodeError("too few fields");
         return a_[i_++];
     }
-    std::int32_t Int() { return Int32(Next()); }
-    bool Bool() {
-        const Json& j = Next();
-        if (!j.is_boolean()) throw DecodeError("a bool was expected");
-        return j.get<bool>();
-    }
-    double Number() { return FiniteNumber(Next()); }
-    std::string Name() { return Text(Next(), kMaxNameLength); }
-    Properties Props() { return ReadProperties(Next()); }
-    Values List() { return ReadValues(Next()); }
-    template <std::size_t N>
-    std::array<double, N> Vector() {
-        Reader r(Next(), 0);
-        std::array<double, N> out{};
-        for (double& d : out) d = r.Number();
-        r.End();
-        return out;
-    }
-    ObjectInfo Object() {
-        Reader r(Next(), 0);
-        ObjectInfo o;
-        o.view = r.Int();
-        o.owner = r.Int();
-        o.creator = r.Int();
-        o.prefab = r.Name();
-        o.position = r.Vector<3>();
-        o.rotation = r.Vector<4>();
-        o.group = r.Int();
-        o.data = r.List();
-        r.End();
-        return o;
-    }
-    PlayerInfo Player() {
-        Reader r(Next(), 0);
-        PlayerInfo p;
-        p.actor = r.Int();
-        p.properties = r.Props();
-        r.End();
-        return p;
-    }
-    template <class T, class Fn>
-    std::vector<T> ListOf(Fn readOne) {
-        const Json& j = Next();
-        if (!j.is_array()) throw DecodeError("a list was expected");
-        if (j.size() > kMaxListLength) throw DecodeError("a list is too long");
-        Reader r(j, 0);
-        std::vector<T> out;
-        for (std::size_t n = 0; n < j.size(); ++n) out.push_back(readOne(r));
-        r.End();
-        return out;
-    }
-    template <class E>
-    E Enum(std::int32_t first, std::int32_t last) {
-        const std::int32_t v = Int();
-        if (v < first || v > last) throw DecodeError("an enumeration value is out of range");
-        return static_cast<E>(v);
-    }
     void End() const {
         if (i_ != a_.size()) throw DecodeError("too many fields");
     }
@@ -390,116 +207,137 @@ private:
     std::size_t i_;
 };
 
-void Read(Reader& r, Hello& m) {
-    m.protocol = r.Int();
-    m.appVersion = r.Name();
+// --- fields ---------------------------------------------------------------------------------
+// One WriteField and one ReadField per kind of field; a type's kFields says which, in what order.
+
+template <class T>
+concept Record = requires {
+    T::kFields;
+};
+
+template <Record M>
+void WriteFields(Json& a, const M& m);
+template <Record M>
+void ReadFields(Reader& r, M& m);
+
+void WriteField(Json& a, std::int32_t v) {
+    a.push_back(v);
 }
-void Read(Reader&, JoinRandom&) {}
-void Read(Reader& r, CreateRoom& m) {
-    m.maxPlayers = r.Int();
-    m.open = r.Bool();
+void WriteField(Json& a, bool v) {
+    a.push_back(v);
 }
-void Read(Reader&, LeaveRoom&) {}
-void Read(Reader& r, SetRoomOpen& m) {
-    m.open = r.Bool();
+void WriteField(Json& a, double v) {
+    a.push_back(v);
 }
-void Read(Reader& r, SetRoomProperties& m) {
-    m.changes = r.Props();
+void WriteField(Json& a, const std::string& v) {
+    a.push_back(v);
 }
-void Read(Reader& r, SetPlayerProperties& m) {
-    m.actor = r.Int();
-    m.changes = r.Props();
+void WriteField(Json& a, const Properties& v) {
+    a.push_back(PropertiesJson(v));
 }
-void Read(Reader& r, RpcRequest& m) {
-    m.view = r.Int();
-    m.method = r.Name();
-    m.args = r.List();
+void WriteField(Json& a, const Values& v) {
+    a.push_back(ValuesJson(v));
 }
-void Read(Reader& r, InstantiateRequest& m) {
-    m.info = r.Object();
-    m.roomObject = r.Bool();
+template <std::size_t N>
+void WriteField(Json& a, const std::array<double, N>& v) {
+    Json out = Json::array();
+    for (double d : v) out.push_back(d);
+    a.push_back(std::move(out));
 }
-void Read(Reader& r, DestroyRequest& m) {
-    m.view = r.Int();
+template <class E>
+requires std::is_enum_v<E>
+void WriteField(Json& a, E v) {
+    a.push_back(static_cast<std::underlying_type_t<E>>(v));
 }
-void Read(Reader& r, StreamSend& m) {
-    m.view = r.Int();
-    m.fields = r.List();
+template <Record T>
+void WriteField(Json& a, const T& v) {
+    Json out = Json::array();
+    WriteFields(out, v);
+    a.push_back(std::move(out));
 }
-void Read(Reader& r, LoadScene& m) {
-    m.scene = r.Name();
-}
-void Read(Reader& r, TimeRequest& m) {
-    m.clientTime = r.Number();
+template <Record T>
+void WriteField(Json& a, const std::vector<T>& v) {
+    Json out = Json::array();
+    for (const T& x : v) WriteField(out, x);
+    a.push_back(std::move(out));
 }
 
-void Read(Reader& r, Welcome& m) {
-    m.protocol = r.Int();
+void ReadField(Reader& r, std::int32_t& v) {
+    v = Int32(r.Next());
 }
-void Read(Reader& r, Joined& m) {
-    m.created = r.Bool();
-    m.room = r.Name();
-    m.actor = r.Int();
-    m.master = r.Int();
-    m.maxPlayers = r.Int();
-    m.open = r.Bool();
-    m.properties = r.Props();
-    m.players = r.ListOf<PlayerInfo>([](Reader& list) { return list.Player(); });
-    m.objects = r.ListOf<ObjectInfo>([](Reader& list) { return list.Object(); });
+void ReadField(Reader& r, bool& v) {
+    const Json& j = r.Next();
+    if (!j.is_boolean()) throw DecodeError("a bool was expected");
+    v = j.get<bool>();
 }
-void Read(Reader& r, JoinFailed& m) {
-    m.operation = r.Enum<JoinOperation>(1, 2);
-    m.error = r.Enum<JoinError>(1, 2);
+void ReadField(Reader& r, double& v) {
+    v = FiniteNumber(r.Next());
 }
-void Read(Reader&, Left&) {}
-void Read(Reader& r, PlayerEntered& m) {
-    m.player = r.Player();
+// Strings outside values name things: app versions, rooms, methods, prefabs, scenes.
+void ReadField(Reader& r, std::string& v) {
+    v = Text(r.Next(), kMaxNameLength);
 }
-void Read(Reader& r, PlayerLeft& m) {
-    m.actor = r.Int();
+void ReadField(Reader& r, Properties& v) {
+    v = ReadProperties(r.Next());
 }
-void Read(Reader& r, MasterChanged& m) {
-    m.actor = r.Int();
+void ReadField(Reader& r, Values& v) {
+    v = ReadValues(r.Next());
 }
-void Read(Reader& r, RoomPropertiesChanged& m) {
-    m.sender = r.Int();
-    m.changes = r.Props();
+template <std::size_t N>
+void ReadField(Reader& r, std::array<double, N>& v) {
+    Reader inner(r.Next(), 0);
+    for (double& d : v) ReadField(inner, d);
+    inner.End();
 }
-void Read(Reader& r, PlayerPropertiesChanged& m) {
-    m.actor = r.Int();
-    m.changes = r.Props();
+template <class E>
+requires std::is_enum_v<E>
+void ReadField(Reader& r, E& v) {
+    std::int32_t n = 0;
+    ReadField(r, n);
+    if (n < 1 || n > static_cast<std::int32_t>(LastOf(E{})))
+        throw DecodeError("an enumeration value is out of range");
+    v = static_cast<E>(n);
 }
-void Read(Reader& r, RpcCall& m) {
-    m.sender = r.Int();
-    m.view = r.Int();
-    m.method = r.Name();
-    m.args = r.List();
+template <Record T>
+void ReadField(Reader& r, T& v) {
+    Reader inner(r.Next(), 0);
+    ReadFields(inner, v);
+    inner.End();
 }
-void Read(Reader& r, ObjectCreated& m) {
-    m.info = r.Object();
+template <Record T>
+void ReadField(Reader& r, std::vector<T>& v) {
+    const Json& j = r.Next();
+    if (!j.is_array()) throw DecodeError("a list was expected");
+    if (j.size() > kMaxListLength) throw DecodeError("a list is too long");
+    Reader items(j, 0);
+    v.assign(j.size(), T{});
+    for (T& x : v) ReadField(items, x);
 }
-void Read(Reader& r, ObjectDestroyed& m) {
-    m.view = r.Int();
+
+template <Record M>
+void WriteFields(Json& a, const M& m) {
+    std::apply([&](auto... field) { (WriteField(a, m.*field), ...); }, M::kFields);
 }
-void Read(Reader& r, StreamData& m) {
-    m.sender = r.Int();
-    m.view = r.Int();
-    m.fields = r.List();
-}
-void Read(Reader& r, TimeReply& m) {
-    m.clientTime = r.Number();
-    m.relayTime = r.Number();
-}
-void Read(Reader& r, RoomOpenChanged& m) {
-    m.open = r.Bool();
+
+template <Record M>
+void ReadFields(Reader& r, M& m) {
+    std::apply([&](auto... field) { (ReadField(r, m.*field), ...); }, M::kFields);
 }
 
 template <class Variant, std::size_t... I>
 Variant ReadAlternative(std::size_t index, Reader& r, std::index_sequence<I...>) {
     Variant out;
     static_cast<void>(
-        ((index == I ? (out.template emplace<I>(), Read(r, std::get<I>(out)), true) : false) || ...));
+        ((index == I ? (out.template emplace<I>(), ReadFields(r, std::get<I>(out)), true) : false) || ...));
     return out;
+}
+
+template <class Variant>
+Bytes EncodeVariant(const Variant& message, std::int64_t base) {
+    Json a = Json::array();
+    a.push_back(base + static_cast<std::int64_t>(message.index()));
+    std::visit([&](const auto& m) { WriteFields(a, m); }, message);
+    return Json::to_msgpack(a);
 }
 
 template <class Variant>
@@ -535,6 +373,26 @@ std::optional<Variant> DecodeVariant(std::span<const std::uint8_t> bytes, std::i
 }
 
 }  // namespace
+
+bool MergeProperties(Properties& table, const Properties& changes, std::size_t maxEntries) {
+    std::size_t size = table.size();
+    for (const auto& [key, value] : changes) {
+        const bool present = table.find(key) != table.end();
+        const bool removing = std::holds_alternative<std::monostate>(value);
+        if (present && removing)
+            --size;
+        else if (!present && !removing)
+            ++size;
+    }
+    if (size > maxEntries) return false;
+    for (const auto& [key, value] : changes) {
+        if (std::holds_alternative<std::monostate>(value))
+            table.erase(key);
+        else
+            table.insert_or_assign(key, value);
+    }
+    return true;
+}
 
 Bytes Encode(const ClientMessage& message) {
     return EncodeVariant(message, kClientTypeBase);
