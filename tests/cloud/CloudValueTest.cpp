@@ -38,10 +38,11 @@ TEST(CloudDate, ReadsOnlyTheStrictFormAndRoundTrips) {
 }
 
 TEST(CloudValue, RecordsReadTheirFieldsByType) {
-    const auto record = CloudRecordFromJson(nlohmann::json::parse(R"({
+    const auto record = nlohmann::json::parse(R"({
         "objectId": "0123456789abcdef", "createdAt": {"date": "1970-01-01T00:00:01Z"},
         "updatedAt": {"date": "1970-01-01T00:00:02Z"},
-        "fields": {"score": 12, "rate": 0.5, "on": true, "name": "ann", "day": {"date": "1970-01-02T00:00:00Z"}}})"));
+        "fields": {"score": 12, "rate": 0.5, "on": true, "name": "ann", "day": {"date": "1970-01-02T00:00:00Z"}}})")
+                            .get<CloudRecord>();
     EXPECT_EQ(record.objectId, "0123456789abcdef");
     EXPECT_EQ(record.createdAt.unixMs, 1000);
     EXPECT_EQ(record.Int("score"), 12);
@@ -53,8 +54,15 @@ TEST(CloudValue, RecordsReadTheirFieldsByType) {
     // Missing or of another type: the fallback.
     EXPECT_EQ(record.Int("name", -1), -1);
     EXPECT_EQ(record.String("nothing", "x"), "x");
-    EXPECT_THROW(CloudRecordFromJson(nlohmann::json::parse(R"({"objectId": "x"})")),
-                 nlohmann::json::exception);
+    // A record missing a key, or holding something that is no field value, is refused.
+    EXPECT_THROW(nlohmann::json::parse(R"({"objectId": "x"})").get<CloudRecord>(), nlohmann::json::exception);
+    const char* date =
+        R"("createdAt": {"date": "1970-01-01T00:00:01Z"}, "updatedAt": {"date": "1970-01-01T00:00:01Z"})";
+    for (const std::string fields : {R"({"a": null})", R"({"a": [1]})", R"({"a": {"date": "yesterday"}})"}) {
+        const auto json = nlohmann::json::parse(std::string(R"({"objectId": "x", )") + date +
+                                                R"(, "fields": )" + fields + "}");
+        EXPECT_THROW(json.get<CloudRecord>(), std::invalid_argument) << fields;
+    }
 }
 
 TEST(CloudValue, QueriesBecomeTheStoresBodies) {

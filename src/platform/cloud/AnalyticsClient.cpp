@@ -19,6 +19,14 @@ using Json = nlohmann::json;
 constexpr int kUnauthorized = 401;
 constexpr std::size_t kMaxTokenSize = 64;
 
+// One line of the queue file, and one entry of the batch the server takes, as it is.
+struct QueuedEvent {
+    std::string id;
+    std::string token;
+    std::string time;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(QueuedEvent, id, token, time)
+
 bool IsValidToken(std::string_view token) {
     return !token.empty() && token.size() <= kMaxTokenSize &&
            std::all_of(token.begin(), token.end(), [](char c) {
@@ -29,19 +37,17 @@ bool IsValidToken(std::string_view token) {
 
 // The events of the queue file, oldest first. A line that does not read as an event (the torn end
 // of an append cut short by a crash) is skipped; *clean says whether there was none.
-std::vector<Json> ReadQueue(const std::filesystem::path& file, bool* clean) {
+std::vector<QueuedEvent> ReadQueue(const std::filesystem::path& file, bool* clean) {
     const std::string text = ReadFileIfAny(file);
     *clean = text.empty() || text.back() == '\n';
-    std::vector<Json> events;
+    std::vector<QueuedEvent> events;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        auto event = Json::parse(text.substr(start, end - start), nullptr, false);
-        if (event.is_object() && event.contains("id") && event["id"].is_string() && event.contains("token") &&
-            event["token"].is_string() && event.contains("time") && event["time"].is_string()) {
-            events.push_back(std::move(event));
-        } else {
+        try {
+            events.push_back(Json::parse(text.substr(start, end - start)).get<QueuedEvent>());
+        } catch (const Json::exception&) {
             *clean = false;
         }
         start = end + 1;
@@ -49,9 +55,13 @@ std::vector<Json> ReadQueue(const std::filesystem::path& file, bool* clean) {
     return events;
 }
 
-std::string QueueText(const std::vector<Json>& events) {
+std::string QueueLine(const QueuedEvent& event) {
+    return Json(event).dump() + "\n";
+}
+
+std::string QueueText(const std::vector<QueuedEvent>& events) {
     std::string text;
-    for (const auto& event : events) text += event.dump() + "\n";
+    for (const auto& event : events) text += QueueLine(event);
     return text;
 }
 
@@ -96,8 +106,8 @@ void AnalyticsClient::Queue(std::string_view token) {
         char id[33];
         std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(ids_()),
                       static_cast<unsigned long long>(ids_()));
-        const Json event{{"id", id}, {"token", token}, {"time", FormatCloudDate(options_.unixMsNow())}};
-        AppendFileDurably(options_.queueFile, event.dump() + "\n");
+        AppendFileDurably(options_.queueFile,
+                          QueueLine({id, std::string(token), FormatCloudDate(options_.unixMsNow())}));
         ++pending_;
     }
     // Taking the lock orders this wake-up after the sender's check of Pending(), so it is not lost.
@@ -120,7 +130,7 @@ bool AnalyticsClient::SendPending() {
 }
 
 bool AnalyticsClient::SendOneBatch(bool* more) {
-    std::vector<Json> batch;
+    std::vector<QueuedEvent> batch;
     {
         std::lock_guard lock(fileMutex_);
         bool clean = true;
@@ -146,12 +156,11 @@ bool AnalyticsClient::SendOneBatch(bool* more) {
 
     // Only now the batch is the server's: drop exactly those events, keeping any queued meanwhile.
     std::set<std::string> confirmed;
-    for (const auto& event : batch) confirmed.insert(event["id"].get<std::string>());
+    for (const auto& event : batch) confirmed.insert(event.id);
     std::lock_guard lock(fileMutex_);
     bool clean = true;
     auto events = ReadQueue(options_.queueFile, &clean);
-    std::erase_if(events,
-                  [&](const Json& event) { return confirmed.count(event["id"].get<std::string>()) > 0; });
+    std::erase_if(events, [&](const QueuedEvent& event) { return confirmed.count(event.id) > 0; });
     ReplaceFileDurably(options_.queueFile, QueueText(events));
     pending_ = events.size();
     *more = !events.empty();

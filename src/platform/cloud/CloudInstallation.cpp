@@ -6,13 +6,24 @@
 
 namespace ew {
 
+// The key file and the server's answer to registering alike: {"installationId", "token"}.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CloudCredentials, installationId, token)
+
+namespace {
+
+// Credentials from text, or none when it is not JSON or lacks either string.
+std::optional<CloudCredentials> ReadCredentials(const std::string& text) {
+    try {
+        return nlohmann::json::parse(text).get<CloudCredentials>();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 CloudInstallation::CloudInstallation(std::filesystem::path file) : file_(std::move(file)) {
-    if (file_.empty()) return;
-    const auto json = nlohmann::json::parse(ReadFileIfAny(file_), nullptr, false);
-    if (json.is_object() && json.contains("installationId") && json["installationId"].is_string() &&
-        json.contains("token") && json["token"].is_string())
-        credentials_ =
-            CloudCredentials{json["installationId"].get<std::string>(), json["token"].get<std::string>()};
+    if (!file_.empty()) credentials_ = ReadCredentials(ReadFileIfAny(file_));
 }
 
 std::optional<CloudCredentials> CloudInstallation::Known() const {
@@ -38,18 +49,14 @@ std::optional<CloudCredentials> CloudInstallation::RegisterLocked(CloudHttp& htt
             reply.status == 0 ? reply.body : "registering refused (" + std::to_string(reply.status) + ")";
         return std::nullopt;
     }
-    const auto json = nlohmann::json::parse(reply.body, nullptr, false);
-    if (!json.is_object() || !json.contains("installationId") || !json["installationId"].is_string() ||
-        !json.contains("token") || !json["token"].is_string()) {
+    const auto credentials = ReadCredentials(reply.body);
+    if (!credentials) {
         *error = "registering: malformed answer";
         return std::nullopt;
     }
-    CloudCredentials credentials{json["installationId"].get<std::string>(), json["token"].get<std::string>()};
     if (!file_.empty()) {
         try {
-            ReplaceFileDurably(file_, nlohmann::json{{"installationId", credentials.installationId},
-                                                     {"token", credentials.token}}
-                                          .dump());
+            ReplaceFileDurably(file_, nlohmann::json(*credentials).dump());
         } catch (const std::exception& e) {
             // Records made now would belong to a key the next start cannot present.
             *error = std::string("cannot keep the installation key: ") + e.what();

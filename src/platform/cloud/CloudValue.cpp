@@ -14,30 +14,6 @@ const T* FieldOf(const CloudFields& fields, const std::string& name) {
     return found == fields.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
-const char* OpName(CloudOp op) {
-    switch (op) {
-        case CloudOp::Equal:
-            return "eq";
-        case CloudOp::Greater:
-            return "gt";
-        case CloudOp::GreaterOrEqual:
-            return "ge";
-        case CloudOp::Less:
-            return "lt";
-        case CloudOp::LessOrEqual:
-            return "le";
-    }
-    return "eq";
-}
-
-CloudDate DateFromJson(const nlohmann::json& json) {
-    std::int64_t ms = 0;
-    if (!json.is_object() || !json.contains("date") || !json["date"].is_string() ||
-        !ParseCloudDate(json["date"].get<std::string>(), &ms))
-        throw std::invalid_argument("not a date");
-    return CloudDate{ms};
-}
-
 }  // namespace
 
 std::int64_t CloudRecord::Int(const std::string& field, std::int64_t fallback) const {
@@ -76,55 +52,43 @@ CloudQuery& CloudQuery::Limit(int n) {
     return *this;
 }
 
-nlohmann::json CloudValueToJson(const CloudValue& value) {
-    return std::visit(
-        [](const auto& v) -> nlohmann::json {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, CloudDate>) {
-                return nlohmann::json{{"date", FormatCloudDate(v.unixMs)}};
-            } else {
-                return v;
-            }
-        },
-        value);
+void to_json(nlohmann::json& json, const CloudDate& date) {
+    json = nlohmann::json{{"date", FormatCloudDate(date.unixMs)}};
 }
 
-CloudValue CloudValueFromJson(const nlohmann::json& json) {
-    if (json.is_boolean()) return json.get<bool>();
-    if (json.is_number_integer()) return json.get<std::int64_t>();
-    if (json.is_number_float()) return json.get<double>();
-    if (json.is_string()) return json.get<std::string>();
-    return DateFromJson(json);
+void from_json(const nlohmann::json& json, CloudDate& date) {
+    if (!json.is_object() || !json.contains("date") || !json["date"].is_string() ||
+        !ParseCloudDate(json["date"].get<std::string>(), &date.unixMs))
+        throw std::invalid_argument("not a date");
 }
 
-nlohmann::json CloudFieldsToJson(const CloudFields& fields) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [name, value] : fields) out[name] = CloudValueToJson(value);
-    return out;
+void to_json(nlohmann::json& json, const CloudQuery::Order& order) {
+    json = nlohmann::json{{"field", order.field}, {"desc", order.descending}};
 }
 
 nlohmann::json CloudQueryToJson(const CloudQuery& query, bool withOrderAndLimit) {
-    nlohmann::json body = nlohmann::json::object();
-    nlohmann::json where = nlohmann::json::array();
-    for (const auto& c : query.where)
-        where.push_back({{"field", c.field}, {"op", OpName(c.op)}, {"value", CloudValueToJson(c.value)}});
-    body["where"] = std::move(where);
+    nlohmann::json body{{"where", query.where}};
     if (!withOrderAndLimit) return body;
-    nlohmann::json order = nlohmann::json::array();
-    for (const auto& o : query.order) order.push_back({{"field", o.field}, {"desc", o.descending}});
-    body["order"] = std::move(order);
+    body["order"] = query.order;
     if (query.limit > 0) body["limit"] = query.limit;
     return body;
 }
 
-CloudRecord CloudRecordFromJson(const nlohmann::json& json) {
-    CloudRecord record;
-    record.objectId = json.at("objectId").get<std::string>();
-    record.createdAt = DateFromJson(json.at("createdAt"));
-    record.updatedAt = DateFromJson(json.at("updatedAt"));
-    for (const auto& [name, value] : json.at("fields").items())
-        record.fields.emplace(name, CloudValueFromJson(value));
-    return record;
+}  // namespace ew
+
+void nlohmann::adl_serializer<ew::CloudValue>::to_json(json& j, const ew::CloudValue& value) {
+    std::visit([&j](const auto& v) { j = v; }, value);
 }
 
-}  // namespace ew
+void nlohmann::adl_serializer<ew::CloudValue>::from_json(const json& j, ew::CloudValue& value) {
+    if (j.is_boolean())
+        value = j.get<bool>();
+    else if (j.is_number_integer())
+        value = j.get<std::int64_t>();
+    else if (j.is_number_float())
+        value = j.get<double>();
+    else if (j.is_string())
+        value = j.get<std::string>();
+    else
+        value = j.get<ew::CloudDate>();
+}

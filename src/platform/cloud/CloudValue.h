@@ -54,13 +54,38 @@ struct CloudQuery {
     CloudQuery& Limit(int n);
 };
 
-nlohmann::json CloudValueToJson(const CloudValue& value);
-// Throws std::invalid_argument for JSON that is not a field value.
-CloudValue CloudValueFromJson(const nlohmann::json& json);
-nlohmann::json CloudFieldsToJson(const CloudFields& fields);
-// The count body ({"where"}) or, with order and limit, the find body.
+// The JSON forms. Reading one throws nlohmann::json::exception for a malformed document, or
+// std::invalid_argument for JSON that is not a field value.
+//
+// By hand: a date travels as its text ({"date": "2026-01-01T00:00:00.000Z"}), not as unixMs.
+void to_json(nlohmann::json& json, const CloudDate& date);
+void from_json(const nlohmann::json& json, CloudDate& date);
+
+NLOHMANN_JSON_SERIALIZE_ENUM(CloudOp, {{CloudOp::Equal, "eq"},
+                                       {CloudOp::Greater, "gt"},
+                                       {CloudOp::GreaterOrEqual, "ge"},
+                                       {CloudOp::Less, "lt"},
+                                       {CloudOp::LessOrEqual, "le"}})
+
+// By hand: the key is "desc".
+void to_json(nlohmann::json& json, const CloudQuery::Order& order);
+
+// The count body ({"where"}) or, with order and limit, the find body; by hand, since a count sends
+// neither and a limit of 0 is left out.
 nlohmann::json CloudQueryToJson(const CloudQuery& query, bool withOrderAndLimit);
-// Throws std::invalid_argument or nlohmann::json::exception for a malformed record.
-CloudRecord CloudRecordFromJson(const nlohmann::json& json);
+
+}  // namespace ew
+
+// By hand: a value is whichever alternative its JSON kind names (a date is an object).
+template <>
+struct nlohmann::adl_serializer<ew::CloudValue> {
+    static void to_json(json& j, const ew::CloudValue& value);
+    static void from_json(const json& j, ew::CloudValue& value);
+};
+
+namespace ew {
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CloudRecord, objectId, createdAt, updatedAt, fields)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CloudQuery::Condition, field, op, value)
 
 }  // namespace ew

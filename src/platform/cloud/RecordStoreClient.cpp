@@ -14,6 +14,10 @@ std::string ErrorMessage(const CloudReply& reply) {
     return reply.body;
 }
 
+CloudRecord ReadRecord(const nlohmann::json& json) {
+    return json.get<CloudRecord>();
+}
+
 std::string ClassPath(const std::string& className) {
     return "/classes/" + className;
 }
@@ -61,15 +65,14 @@ void RecordStoreClient::Call(std::string method, std::string path, std::string b
 }
 
 void RecordStoreClient::Create(const std::string& className, CloudFields fields, Done<CloudRecord> done) {
-    const nlohmann::json body{{"fields", CloudFieldsToJson(fields)}};
-    Call<CloudRecord>("POST", ClassPath(className), body.dump(), CloudRecordFromJson, std::move(done));
+    const nlohmann::json body{{"fields", fields}};
+    Call<CloudRecord>("POST", ClassPath(className), body.dump(), ReadRecord, std::move(done));
 }
 
 void RecordStoreClient::Update(const std::string& className, const std::string& objectId, CloudFields fields,
                                Done<CloudRecord> done) {
-    const nlohmann::json body{{"fields", CloudFieldsToJson(fields)}};
-    Call<CloudRecord>("PUT", ClassPath(className) + "/" + objectId, body.dump(), CloudRecordFromJson,
-                      std::move(done));
+    const nlohmann::json body{{"fields", fields}};
+    Call<CloudRecord>("PUT", ClassPath(className) + "/" + objectId, body.dump(), ReadRecord, std::move(done));
 }
 
 void RecordStoreClient::Count(const std::string& className, const CloudQuery& query,
@@ -83,11 +86,7 @@ void RecordStoreClient::Find(const std::string& className, const CloudQuery& que
                              Done<std::vector<CloudRecord>> done) {
     Call<std::vector<CloudRecord>>(
         "POST", ClassPath(className) + "/find", CloudQueryToJson(query, true).dump(),
-        [](const nlohmann::json& json) {
-            std::vector<CloudRecord> records;
-            for (const auto& record : json.at("results")) records.push_back(CloudRecordFromJson(record));
-            return records;
-        },
+        [](const nlohmann::json& json) { return json.at("results").get<std::vector<CloudRecord>>(); },
         std::move(done));
 }
 
