@@ -28,7 +28,8 @@ namespace ew::store {
 inline constexpr const char* kInstallationHeader = "X-Emberwalk-Installation";
 inline constexpr const char* kTokenHeader = "X-Emberwalk-Token";
 
-// A record as the API shows it: {"objectId", "createdAt", "updatedAt", "fields": {...}}.
+// A record as the API shows it: {"objectId", "createdAt", "updatedAt", "fields": {...}}. By hand:
+// Record keeps milliseconds and a list of fields, its JSON dates and an object of fields.
 Json RecordToJson(const Record& record);
 
 class StoreHttpServer {

@@ -43,6 +43,7 @@ std::string CheckedField(const Json& json, const std::string& what) {
     return name;
 }
 
+// Not a serialize-enum table: that would read an unknown operator as the first one.
 CompareOp DecodeOp(const Json& json, const std::string& what) {
     if (json.is_string()) {
         const auto& text = json.get_ref<const std::string&>();

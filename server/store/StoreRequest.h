@@ -2,6 +2,8 @@
 // Decoding and checking the JSON bodies of store requests, before any storage sees them. Names of
 // classes and fields must match kNamePattern, so they can be used as SQL identifiers; the fields
 // that every record has (objectId, createdAt, updatedAt) can be queried but not written.
+// Bodies are read by hand rather than through from_json, so that a refusal names the key, the
+// position and the limit it breaks.
 //
 //   write:  {"fields": {"playername": "ann", "score": 12}}
 //   count:  {"where": [{"field": "score", "op": "gt", "value": 0}]}
