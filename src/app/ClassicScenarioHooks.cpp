@@ -23,7 +23,7 @@ constexpr std::array<const char*, 4> kDirectionNames{"LEFT", "RIGHT", "BACK", "S
 
 OrderedJson ClassicBlock(const World& world) {
     OrderedJson block;
-    block["state"] = kStateNames.at(static_cast<std::size_t>(GameManager::state));
+    block["state"] = kStateNames.at(static_cast<std::size_t>(GameManager::state.value()));
     const GameManager* controller = world.FindObjectOfType<GameManager>();
     block["stageNo"] = controller ? OrderedJson(controller->StageNo()) : OrderedJson();
     block["isPause"] = controller ? OrderedJson(controller->isPause) : OrderedJson();

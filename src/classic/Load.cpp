@@ -68,10 +68,6 @@ void Load::DescribeFields(FieldList<Load>& f) {
         .Field("tutorialOn", &Load::tutorialOn);
 }
 
-void Load::ResetClassWideFields() {
-    instance = nullptr;
-}
-
 void Load::Notify(const Callback& callback) {
     if (callback) callback();
 }

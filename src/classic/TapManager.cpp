@@ -8,6 +8,7 @@
 #include "menu/MenuSound.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
+#include "foundation/VsConst.h"
 #include "menu/StageSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -16,7 +17,6 @@
 #include "progression/AnalyticsSend.h"
 #include "progression/UnlockConst.h"
 #include "services/AnalyticsConst.h"
-#include "versus/VsConst.h"
 
 namespace ew {
 
@@ -171,7 +171,7 @@ void TapManager::Expert() {
 }
 
 void TapManager::SelectuiON(const std::string& lvName) {
-    isLevel = lvName;
+    StageSelect::isLevel = lvName;
     selectUI = world().FindWithTag("StageSelect");
     GameObject* select = selectUI.Get();
     if (select && select->transform().childCount() > 0)

@@ -4,10 +4,10 @@
 
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
+#include "foundation/VsConst.h"
 #include "progression/AnalyticsSend.h"
 #include "progression/CloakCharacter.h"
 #include "services/AnalyticsConst.h"
-#include "versus/VsConst.h"
 
 namespace ew {
 

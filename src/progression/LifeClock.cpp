@@ -6,10 +6,10 @@
 #include "foundation/ClassicConst.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
+#include "foundation/VsConst.h"
 #include "platform/core/World.h"
 #include "platform/device/Calendar.h"
 #include "platform/device/DeviceService.h"
-#include "versus/VsConst.h"
 
 namespace ew {
 namespace {
