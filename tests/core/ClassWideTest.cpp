@@ -1,10 +1,9 @@
 // Class-wide fields: read and written like their values, all put back by one reset.
-#include "platform/core/ClassWide.h"
-
 #include <memory>
 #include <string>
 
 #include "CoreTest.h"
+#include "platform/core/ClassWide.h"
 
 namespace ew::test {
 namespace {

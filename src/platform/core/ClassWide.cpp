@@ -15,7 +15,9 @@ std::vector<ClassWideField*>& Registry() {
 
 }  // namespace
 
-ClassWideField::ClassWideField() { Registry().push_back(this); }
+ClassWideField::ClassWideField() {
+    Registry().push_back(this);
+}
 
 ClassWideField::~ClassWideField() {
     auto& fields = Registry();
