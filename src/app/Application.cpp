@@ -14,6 +14,7 @@
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRegistration.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/device/FixedClock.h"
@@ -94,7 +95,8 @@ Application::Application(ApplicationOptions options)
     input_ = &world_->AddSystem<Input>();
     RegisterUiComponents(registry_);
     registry_.Register<DemoPanel>("DemoPanel");
-    ResetClassicClassWideFields();
+    // Runs in one process (tests, scenario runs) start from the same class-wide state.
+    ResetClassWideFields();
     RegisterClassicComponents(registry_);
     world_->AddSystem<UiSystem>(*world_, UiSystemOptions{options_.assetsDir / "fonts" / "DejaVuSans.ttf"});
     AssetCatalogueOptions catalogueOptions;

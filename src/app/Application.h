@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ProjectSettings.h"
+#include "foundation/SceneNames.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
 
@@ -43,7 +44,7 @@ struct ApplicationOptions {
 struct InteractiveOptions {
     bool headless = false;
     std::optional<std::filesystem::path> assets;
-    std::string scene = "Load";  // the start-up scene
+    std::string scene{SceneName::Load};  // the start-up scene
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
 };
 

@@ -11,6 +11,7 @@
 #include "audio/AudioManager.h"
 #include "classic/GameManager.h"
 #include "classic/PlayerManager.h"
+#include "foundation/Tags.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/render/ObjectLocator.h"
@@ -23,7 +24,7 @@ constexpr std::array<const char*, 4> kDirectionNames{"LEFT", "RIGHT", "BACK", "S
 
 OrderedJson ClassicBlock(const World& world) {
     OrderedJson block;
-    block["state"] = kStateNames.at(static_cast<std::size_t>(GameManager::state));
+    block["state"] = kStateNames.at(static_cast<std::size_t>(GameManager::state.value()));
     const GameManager* controller = world.FindObjectOfType<GameManager>();
     block["stageNo"] = controller ? OrderedJson(controller->StageNo()) : OrderedJson();
     block["isPause"] = controller ? OrderedJson(controller->isPause) : OrderedJson();
@@ -147,7 +148,7 @@ void AddClassicScenarioHooks(ScenarioRunner& runner, World& world, Vec2 screenSi
     });
     runner.SetObjectLocator([&world, screenSize](const std::string& path) {
         // A stage object by its path under the stage's root first, then any object by its path.
-        if (const GameObject* stage = world.FindWithTag("Stage")) {
+        if (const GameObject* stage = world.FindWithTag(Tag::Stage)) {
             if (const Transform* found = stage->transform().Find(path);
                 found && found->gameObject().activeInHierarchy()) {
                 const ObjectScreenPoint at =

@@ -5,6 +5,7 @@
 #include "audio/SoundUtil.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
+#include "foundation/VsConst.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
@@ -13,7 +14,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "progression/CloakConst.h"
-#include "versus/VsConst.h"
 
 namespace ew {
 namespace {

@@ -71,8 +71,6 @@ private:
     using ClipDic = std::map<std::string, AssetHandle<AudioClip>>;
     enum class ClipSet { Classic, Cloak, VsLobby, VsBattle, SE };
 
-    friend void ResetGameAudioClassWideFields();
-
     // One load of a clip set: a fresh map now, filled when the label load completes.
     Task LoadClipSet(ClipSet set);
     void ClipSetLoaded(ClipSet set);

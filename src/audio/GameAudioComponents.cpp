@@ -9,8 +9,4 @@ void RegisterGameAudioComponents(ComponentRegistry& registry) {
     registry.Register<AudioManager>("AudioManager");
 }
 
-void ResetGameAudioClassWideFields() {
-    AudioManager::instance = nullptr;
-}
-
 }  // namespace ew

@@ -1,12 +1,10 @@
 #pragma once
-// Registers the game's audio components for scene data and resets their class-wide fields.
+// Registers the game's audio components for scene data.
 namespace ew {
 
 class ComponentRegistry;
 
 // "AudioManager".
 void RegisterGameAudioComponents(ComponentRegistry& registry);
-// Forgets the audio manager instance, as at the launch of the program.
-void ResetGameAudioClassWideFields();
 
 }  // namespace ew

@@ -33,13 +33,4 @@ void RegisterClassicComponents(ComponentRegistry& registry) {
     registry.Register<GameOver>("GameOver");
 }
 
-void ResetClassicClassWideFields() {
-    ResetMenuClassWideFields();
-    TapManager::isLevel.clear();
-    ResetGameAudioClassWideFields();
-    Load::ResetClassWideFields();
-    GameManager::state = GameManager::State::Stay;
-    GameManager::playerManager = nullptr;
-}
-
 }  // namespace ew

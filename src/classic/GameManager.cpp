@@ -10,9 +10,12 @@
 #include "classic/PlayerMoveType.h"
 #include "classic/TapManager.h"
 #include "foundation/ClassicConst.h"
+#include "foundation/LayerNames.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
 #include "foundation/SceneData.h"
+#include "foundation/SceneNames.h"
+#include "foundation/Tags.h"
 #include "menu/StageSelect.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/ComponentRegistry.h"
@@ -154,12 +157,12 @@ void GameManager::Start() {
     EffectLoad();
     // 2. The set-up: the home menu when coming from another scene, else straight into the stage.
     SceneData& sceneData = SceneData::Instance();
-    if (sceneData.referer != "Load" && sceneData.referer != "Classic") {
+    if (sceneData.referer != SceneName::Load && sceneData.referer != SceneName::Classic) {
         SkyBoxSet();
         sceneData.referer = world().activeSceneName();
         if (TapManager* taps = Taps()) taps->Home();
     } else {
-        sceneData.referer = "Classic";
+        sceneData.referer = SceneName::Classic;
         StartSequence(StageLoad(stageNo));
         Ready();
         if (Load* load = Loader(); load && !load->nextStage)
@@ -240,8 +243,8 @@ Task GameManager::PlayerSet() {
     // 1.
     co_await NextFrame();
     // 2.
-    GameObject* stage = world().FindWithTag("Stage");
-    GameObject* marker = world().FindWithTag("PlayerDummy");
+    GameObject* stage = world().FindWithTag(Tag::Stage);
+    GameObject* marker = world().FindWithTag(Tag::PlayerDummy);
     Load* load = Loader();
     if (!stage || !marker || !load || !load->playerChara) co_return;
     const Prefab& chara = *load->playerChara;
@@ -474,7 +477,7 @@ void GameManager::Home() {
 
 void GameManager::StageDelete() {
     // The walker and everything spawned during the stage are children of the stage and go with it.
-    for (GameObject* stage : world().FindGameObjectsWithTag("Stage")) world().Destroy(*stage);
+    for (GameObject* stage : world().FindGameObjectsWithTag(Tag::Stage)) world().Destroy(*stage);
 }
 
 void GameManager::StageDeleteHome() {
@@ -506,7 +509,7 @@ void GameManager::TapFire() {
     if (!hit || !hit->gameObject) return;
     // 3.
     tapObject = hit->gameObject;
-    if (world().layers().NameOf(tapObject->layer()) == "UI") return;
+    if (world().layers().NameOf(tapObject->layer()) == LayerName::UI) return;
     // 4.
     if (GameObject* flame = tapfire.Get()) {
         flame->transform().SetPosition(hit->point);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "classic/ClearAward.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
@@ -29,8 +30,8 @@ public:
     enum class RewardType { Coin = 0 };
 
     // Class-wide: the Classic state and the walker of the stage currently built.
-    static inline State state = State::Stay;
-    static inline Handle<PlayerManager> playerManager;
+    static inline ClassWide<State> state{State::Stay};
+    static inline ClassWide<Handle<PlayerManager>> playerManager;
 
     void Ready();
     void GameStart();

@@ -8,6 +8,8 @@
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
 #include "foundation/SceneData.h"
+#include "foundation/SceneNames.h"
+#include "foundation/Tags.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -66,10 +68,6 @@ void Load::DescribeFields(FieldList<Load>& f) {
         .Field("rareBackImgCount", &Load::rareBackImgCount)
         .Field("modeImageCount", &Load::modeImageCount)
         .Field("tutorialOn", &Load::tutorialOn);
-}
-
-void Load::ResetClassWideFields() {
-    instance = nullptr;
 }
 
 void Load::Notify(const Callback& callback) {
@@ -135,13 +133,13 @@ Task Load::Initialize() {
     LoadUnlockItemAsync();
     // 5.
     launched_ = true;
-    world().LoadScene("Classic");
+    world().LoadScene(SceneName::Classic);
 }
 
 Task Load::ReturnToClassic() {
     // A frame later: the start-up scene is still being built when its loader wakes.
     co_await NextFrame();
-    world().LoadScene("Classic");
+    world().LoadScene(SceneName::Classic);
 }
 
 Task Load::StageBaseInitialize(Callback callback) {
@@ -180,7 +178,7 @@ Task Load::StageLoad(Callback callback, int no) {
     co_await Until([&request] { return request.IsDone(); });
     // 2. A failed load keeps the template there was.
     if (request.Succeeded()) stage = request.result();
-    if (SceneData::Instance().referer == "Load") latestStage = stage;
+    if (SceneData::Instance().referer == SceneName::Load) latestStage = stage;
     // 3.
     Notify(callback);
 }
@@ -228,7 +226,7 @@ Task Load::SkyInitialize(Callback callback, int stageNum) {
     co_await Until([&request] { return request.IsDone(); });
     if (request.Succeeded()) _skybox = request.result();
     // 3. The renderer's sky is turned in place by the sky rotation, so it gets its own copy.
-    if (world().activeSceneName() == "Classic" && _skybox) {
+    if (world().activeSceneName() == SceneName::Classic && _skybox) {
         if (Renderer* renderer = world().GetSystem<Renderer>()) renderer->SetSkybox(_skybox->Clone());
     }
     Notify(callback);
@@ -247,7 +245,7 @@ Task Load::FloorInitialize(Callback callback, int stageNum) {
     if (_material) {
         // Renderers may tint their material in place; the loaded asset stays as it was read.
         const MaterialPtr material = _material->Clone();
-        for (GameObject* floor : world().FindGameObjectsWithTag("Floor"))
+        for (GameObject* floor : world().FindGameObjectsWithTag(Tag::Floor))
             ApplyFloorMaterial(*floor, material);
     }
     // 4.

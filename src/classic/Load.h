@@ -90,8 +90,6 @@ public:
     int sceneLoadedListener = 0;
 
     static void DescribeFields(FieldList<Load>& f);
-    // Forgets the class-wide instance, as at the launch of the program.
-    static void ResetClassWideFields();
 
     void Awake() override;
     void Start() override;

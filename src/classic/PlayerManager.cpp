@@ -3,12 +3,15 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "audio/AudioManager.h"
 #include "audio/PlayerVoices.h"
 #include "audio/VoiceChoice.h"
 #include "classic/GameManager.h"
 #include "foundation/ClassicConst.h"
+#include "foundation/SceneNames.h"
+#include "foundation/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/GameObject.h"
@@ -24,13 +27,13 @@ namespace {
 
 constexpr Vec3 kDown{0, -1, 0};
 
-bool IsScene(const World& world, const char* name) {
+bool IsScene(const World& world, std::string_view name) {
     return world.activeSceneName() == name;
 }
 
 // The scenes where the walker is only on display and its logic never runs.
 bool IsDisplayScene(const World& world) {
-    return IsScene(world, "Cloak") || IsScene(world, "VSLobby");
+    return IsScene(world, SceneName::Cloak) || IsScene(world, SceneName::VSLobby);
 }
 
 }  // namespace
@@ -58,8 +61,8 @@ void PlayerManager::Awake() {
 
 void PlayerManager::Start() {
     // The closet only shows the model.
-    if (IsScene(world(), "Cloak")) return;
-    if (IsScene(world(), "Classic") || IsScene(world(), "VSBattle")) StartSequence(WalkVoice());
+    if (IsScene(world(), SceneName::Cloak)) return;
+    if (IsScene(world(), SceneName::Classic) || IsScene(world(), SceneName::VSBattle)) StartSequence(WalkVoice());
     rbody = gameObject().GetComponent<Rigidbody>();
     animator = gameObject().GetComponent<Animator>();
     rootObj = &transform().root()->gameObject();
@@ -226,7 +229,7 @@ void PlayerManager::TrapTouched() {
 
 void PlayerManager::FloorLanding() {
     // The walker runs towards the point in front of the goal, on the camera's side.
-    GameObject* goal = world().FindWithTag("Goal");
+    GameObject* goal = world().FindWithTag(Tag::Goal);
     if (!goal) return;
     const Vec3 target = goal->transform().position() - Vec3(0, 0, kGoalTargetTowardsCamera);
     moveDirection = target.x - transform().position().x >= 0 ? MOVE_DIR::RIGHT : MOVE_DIR::LEFT;

@@ -4,10 +4,13 @@
 
 #include "classic/GameManager.h"
 #include "foundation/ClassicConst.h"
+#include "foundation/SceneNames.h"
+#include "foundation/Tags.h"
 #include "menu/MenuSceneLoad.h"
 #include "menu/MenuSound.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
+#include "foundation/VsConst.h"
 #include "menu/StageSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -16,7 +19,6 @@
 #include "progression/AnalyticsSend.h"
 #include "progression/UnlockConst.h"
 #include "services/AnalyticsConst.h"
-#include "versus/VsConst.h"
 
 namespace ew {
 
@@ -68,11 +70,11 @@ void TapManager::DescribeUiActions(UiActionList<TapManager>& a) {
 }
 
 void TapManager::Awake() {
-    gameManager = world().FindWithTag("GameManager");
+    gameManager = world().FindWithTag(Tag::GameManager);
     GameObject* manager = gameManager.Get();
     if (!manager) return;
     // The versus battle's controller comes with the versus mode; there this keeps no Classic one.
-    if (world().activeSceneName() == "VSBattle") return;
+    if (world().activeSceneName() == SceneName::VSBattle) return;
     gameManagerScript = manager->GetComponent<GameManager>();
 }
 
@@ -105,7 +107,7 @@ void TapManager::Reload() {
 
 void TapManager::Config() {
     PlayTapPositiveSE();
-    LoadMenuScene(world(), "Option");
+    LoadMenuScene(world(), SceneName::Option);
 }
 
 void TapManager::PrivacyPolicy() {
@@ -171,8 +173,8 @@ void TapManager::Expert() {
 }
 
 void TapManager::SelectuiON(const std::string& lvName) {
-    isLevel = lvName;
-    selectUI = world().FindWithTag("StageSelect");
+    StageSelect::isLevel = lvName;
+    selectUI = world().FindWithTag(Tag::StageSelect);
     GameObject* select = selectUI.Get();
     if (select && select->transform().childCount() > 0)
         select->transform().GetChild(0)->gameObject().SetActive(true);
@@ -180,7 +182,7 @@ void TapManager::SelectuiON(const std::string& lvName) {
 
 void TapManager::SceneTransitioner() {
     StageSelect::isSelectStageNo = 0;
-    LoadMenuScene(world(), "Classic");
+    LoadMenuScene(world(), SceneName::Classic);
 }
 
 // --- closet, versus and potions ------------------------------------------------------------------
@@ -188,13 +190,13 @@ void TapManager::SceneTransitioner() {
 void TapManager::Vs() {
     if (!UnlockCheck(UnlockConst::VsPoint)) return;
     PlayTapPositiveSE();
-    LoadMenuScene(world(), "VSLobby");
+    LoadMenuScene(world(), SceneName::VSLobby);
 }
 
 void TapManager::Cloak() {
     if (!UnlockCheck(UnlockConst::CloakPoint)) return;
     PlayTapPositiveSE();
-    LoadMenuScene(world(), "Cloak");
+    LoadMenuScene(world(), SceneName::Cloak);
 }
 
 void TapManager::VsReload() {
@@ -207,11 +209,11 @@ void TapManager::VsReturn() {
 }
 
 void TapManager::OnLeftRoom() {
-    LoadMenuScene(world(), "VSLobby");
+    LoadMenuScene(world(), SceneName::VSLobby);
 }
 
 void TapManager::Cancel() {
-    if (GameObject* network = world().FindWithTag("NetworkManager")) ConnectCancel(*network);
+    if (GameObject* network = world().FindWithTag(Tag::NetworkManager)) ConnectCancel(*network);
 }
 
 void TapManager::UseBluePortion() {
@@ -225,7 +227,7 @@ void TapManager::UseBluePortion() {
     save.SetInt(SaveConst::KEY_BLUE_PORTION, potions - 1);
     save.SetInt(SaveConst::KEY_VSLIFE, VsConst::VS_MAX_LIFE);
     save.Save();
-    LoadMenuScene(world(), "VSLobby");
+    LoadMenuScene(world(), SceneName::VSLobby);
 }
 
 // --- rewarded videos -----------------------------------------------------------------------------

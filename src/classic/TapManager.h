@@ -17,9 +17,6 @@ class GameManager;
 
 class TapManager : public Component, public UiActions<TapManager> {
 public:
-    // The level whose stage list is shown: "Beginner", "Easy", "Normal", "Hard" or "Expert".
-    static inline std::string isLevel;
-
     // Buttons (bound in the scenes).
     void Home();
     void Reload();

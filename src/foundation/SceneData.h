@@ -4,13 +4,15 @@
 // the options screen where to return.
 #include <string>
 
+#include "platform/core/ClassWide.h"
+
 namespace ew {
 
 class SceneData {
 public:
     static SceneData& Instance();
 
-    std::string referer;
+    static inline ClassWide<std::string> referer;
 };
 
 }  // namespace ew

@@ -9,6 +9,8 @@
 // the next call looks again. T names itself for the log line with `static constexpr const char*
 // kTypeName`.
 #include <string>
+
+#include "platform/core/ClassWide.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -31,7 +33,7 @@ public:
 
 protected:
     // The class-wide field of the accessor; derived classes set it when they take charge.
-    static inline Handle<T> instance;
+    static inline ClassWide<Handle<T>> instance;
 };
 
 }  // namespace ew

@@ -21,6 +21,7 @@ inline constexpr std::string_view Stage = "Stage";
 inline constexpr std::string_view PlayerDummy = "PlayerDummy";
 inline constexpr std::string_view ResultPlayerDummy = "ResultPlayerDummy";
 inline constexpr std::string_view PlayerBody = "PlayerBody";
+inline constexpr std::string_view Player = "Player";
 inline constexpr std::string_view Goal = "Goal";
 inline constexpr std::string_view GoalFront = "GoalFront";
 inline constexpr std::string_view Floor = "Floor";
@@ -44,15 +45,24 @@ inline constexpr std::string_view Enemy = "Enemy";
 inline constexpr std::string_view EnemyBody = "EnemyBody";
 inline constexpr std::string_view EnemyMove = "EnemyMove";
 inline constexpr std::string_view EnemyMoveBody = "EnemyMoveBody";
-// Versus.
+// Versus: the entry stand, the finish, the result stage's two sides and the walkers placed there.
 inline constexpr std::string_view VS = "VS";
 inline constexpr std::string_view Finish = "Finish";
+inline constexpr std::string_view ResultPlayerDummy2 = "ResultPlayerDummy2";
+inline constexpr std::string_view ResultPlayer1 = "ResultPlayer1";
+inline constexpr std::string_view ResultPlayer2 = "ResultPlayer2";
+// A coin label that counts up with sounds.
+inline constexpr std::string_view SUM = "SUM";
 
+// clang-format off
 inline constexpr std::array kAllTags = {
-    Untagged,  MainCamera, GameManager,     NetworkManager,  StageSelect, Fade,     CoinImg,
-    BonusPanel, Stage,     PlayerDummy,     ResultPlayerDummy, PlayerBody, Goal,    GoalFront,
-    Floor,     Trap,       Wepon,           FireBlock,       IceBlock,    FireBlockSpread,
-    InteriorCanFire, FirePlace, Candle,     Bomb,            Rocket,      NoFireBlock, Laser,
-    Interior,  Enemy,      EnemyBody,       EnemyMove,       EnemyMoveBody, VS,     Finish};
+    Untagged,      MainCamera,    GameManager,     NetworkManager,  StageSelect,       Fade,
+    CoinImg,       BonusPanel,    Stage,           PlayerDummy,     ResultPlayerDummy, PlayerBody,
+    Player,        Goal,          GoalFront,       Floor,           Trap,              Wepon,
+    FireBlock,     IceBlock,      FireBlockSpread, InteriorCanFire, FirePlace,         Candle,
+    Bomb,          Rocket,        NoFireBlock,     Laser,           Interior,          Enemy,
+    EnemyBody,     EnemyMove,     EnemyMoveBody,   VS,              Finish,            ResultPlayerDummy2,
+    ResultPlayer1, ResultPlayer2, SUM};
+// clang-format on
 
 }  // namespace ew::Tag

@@ -1,4 +1,5 @@
 #include "menu/HomeReturn.h"
+#include "foundation/SceneNames.h"
 #include "menu/MenuSceneLoad.h"
 #include "platform/core/World.h"
 #include "platform/net/NetClient.h"
@@ -7,7 +8,7 @@ namespace ew {
 
 void HomeReturn::Home() {
     if (auto* net = world().GetSystem<NetClient>(); net && net->IsConnected()) net->Disconnect();
-    LoadMenuScene(world(), "Classic");
+    LoadMenuScene(world(), SceneName::Classic);
 }
 
 }  // namespace ew

@@ -5,7 +5,6 @@
 #include "menu/MenuButton.h"
 #include "menu/Option.h"
 #include "menu/Pause.h"
-#include "foundation/SceneData.h"
 #include "menu/StageSelect.h"
 #include "menu/StageSelectNoSet.h"
 #include "platform/core/ComponentRegistry.h"
@@ -21,11 +20,6 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<Pause>("Pause");
     registry.Register<HomeReturn>("HomeReturn");
-}
-
-void ResetMenuClassWideFields() {
-    SceneData::Instance().referer.clear();
-    StageSelect::ResetClassWideFields();
 }
 
 }  // namespace ew

@@ -7,6 +7,7 @@
 #include "audio/Voice.h"
 #include "foundation/AudioConst.h"
 #include "foundation/ClassicConst.h"
+#include "foundation/SceneNames.h"
 #include "menu/MenuSceneLoad.h"
 #include "menu/MenuSound.h"
 #include "foundation/SaveConst.h"
@@ -89,12 +90,12 @@ void Option::SaveVolume(const std::string& key, float value) {
 void Option::ReturnScene() {
     PlayMenuSE(world(), ClassicConst::TAP_BUTTON_CLOSE_SE, ClassicConst::TAP_BUTTON_CLOSE_SE_VOLUME);
     const std::string& referer = SceneData::Instance().referer;
-    if (referer == "VSLobby") {
-        LoadMenuScene(world(), "VSLobby");
-    } else if (referer == "Cloak") {
-        LoadMenuScene(world(), "Cloak");
+    if (referer == SceneName::VSLobby) {
+        LoadMenuScene(world(), SceneName::VSLobby);
+    } else if (referer == SceneName::Cloak) {
+        LoadMenuScene(world(), SceneName::Cloak);
     } else {
-        LoadMenuScene(world(), "Classic");
+        LoadMenuScene(world(), SceneName::Classic);
     }
 }
 

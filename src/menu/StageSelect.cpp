@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "foundation/SceneNames.h"
 #include "menu/MenuSceneLoad.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
@@ -21,7 +22,7 @@ void StageSelect::SelectClick() {
     // A label that is no number picks nothing rather than some other stage.
     if (error != std::errc() || end != shown.data() + shown.size() || number <= 0) return;
     isSelectStageNo = number;
-    LoadMenuScene(world(), "Classic");
+    LoadMenuScene(world(), SceneName::Classic);
 }
 
 }  // namespace ew

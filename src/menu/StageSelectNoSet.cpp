@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "classic/TapManager.h"
 #include "foundation/ClassicConst.h"
 #include "menu/MenuNumber.h"
 #include "menu/StageSelect.h"
@@ -23,7 +22,7 @@ std::optional<int> StageSelectNoSet::FirstNumber(const std::string& level) {
 }
 
 void StageSelectNoSet::OnEnable() {
-    const std::optional<int> first = FirstNumber(TapManager::isLevel);
+    const std::optional<int> first = FirstNumber(StageSelect::isLevel);
     if (!first) return;
     int number = *first;
     for (Transform* child : transform().children()) {

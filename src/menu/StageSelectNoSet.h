@@ -1,6 +1,6 @@
 #pragma once
 // The stage list panel: each time it is shown it numbers its stage buttons for the level of
-// TapManager::isLevel, from the level's first stage up, one per button in child order.
+// StageSelect::isLevel, from the level's first stage up, one per button in child order.
 #include <optional>
 #include <string>
 

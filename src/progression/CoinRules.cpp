@@ -4,10 +4,11 @@
 
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
+#include "foundation/SceneNames.h"
+#include "foundation/VsConst.h"
 #include "progression/AnalyticsSend.h"
 #include "progression/CloakCharacter.h"
 #include "services/AnalyticsConst.h"
-#include "versus/VsConst.h"
 
 namespace ew {
 
@@ -71,7 +72,7 @@ bool CoinRules::BluePortionShown() {
 }
 
 int CoinRules::PortionButtonCount(std::string_view referer) {
-    const bool red = referer == "Load" || referer == "Classic";
+    const bool red = referer == SceneName::Load || referer == SceneName::Classic;
     return SaveData::Of(world_).GetInt(red ? SaveConst::KEY_RED_PORTION : SaveConst::KEY_BLUE_PORTION, 0);
 }
 

@@ -6,10 +6,11 @@
 #include "foundation/ClassicConst.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
+#include "foundation/SceneNames.h"
+#include "foundation/VsConst.h"
 #include "platform/core/World.h"
 #include "platform/device/Calendar.h"
 #include "platform/device/DeviceService.h"
-#include "versus/VsConst.h"
 
 namespace ew {
 namespace {
@@ -20,13 +21,13 @@ constexpr std::int64_t kTicksPerMinute = kTicksPerSecond * 60;
 }  // namespace
 
 LifeClock::LifeClock(World& world, std::string_view sceneName) : world_(world) {
-    if (sceneName == "Classic") {
+    if (sceneName == SceneName::Classic) {
         maxLife_ = ClassicConst::MAX_LIFE;
         respawnTimeMinutes = ClassicConst::RESPAWN_TIME;
         countKey_ = SaveConst::KEY_LIFE;
         timeKey_ = SaveConst::KEY_TIME;
         rewriteAtMax_ = true;
-    } else if (sceneName == "VSLobby") {
+    } else if (sceneName == SceneName::VSLobby) {
         maxLife_ = VsConst::VS_MAX_LIFE;
         respawnTimeMinutes = VsConst::VS_RESPAWN_TIME;
         countKey_ = SaveConst::KEY_VSLIFE;

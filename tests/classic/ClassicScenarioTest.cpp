@@ -161,6 +161,18 @@ TEST(ClassicScenario, OptionsChangedFromAStageAreAppliedSavedAndLeadBackToTheSta
     EXPECT_TRUE(Heard(r, "se", "SE_CloseAndReturn"));
 }
 
+// Two lifetimes of the program in one process, one after the other: the second starts from the
+// class-wide state of a launch, not from what the first left (a stage picked from the list, the
+// shown level, the scene record, the managers' instances), so both play and report alike.
+TEST(ClassicScenario, ASecondRunInTheSameProcessPlaysLikeTheFirst) {
+    const Scenario scenario = Scenario::Load(kScenarios / "stage_picked_from_list.json");
+    const ScenarioResult first = Play(scenario);
+    ASSERT_PASSED(first);
+    const ScenarioResult second = Play(scenario);
+    ASSERT_PASSED(second);
+    EXPECT_EQ(first.report, second.report);
+}
+
 TEST(ClassicScenario, ProgressSurvivesARestartOfTheProgram) {
     const auto [cleared, resumed] = PlayThenRestart("first_clear_stage_one.json");
     ASSERT_PASSED(cleared);

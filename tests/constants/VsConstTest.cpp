@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/ClassicConst.h"
-#include "versus/VsConst.h"
+#include "foundation/VsConst.h"
 
 namespace ew {
 namespace {

@@ -264,7 +264,7 @@ TEST_F(AudioManagerTest, TracksAreLookedUpInTheSetOfTheirType) {
         EXPECT_EQ(manager.IsBGMPlaying(), c.plays) << c.track << " as type " << static_cast<int>(c.type);
         world->Destroy(manager.gameObject());
         RunFrames(1);
-        ResetGameAudioClassWideFields();
+        ResetClassWideFields();
     }
 }
 

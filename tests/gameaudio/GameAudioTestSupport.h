@@ -17,6 +17,7 @@
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRegistration.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
@@ -43,7 +44,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     GameAudioWorld() {
-        ResetGameAudioClassWideFields();
+        ResetClassWideFields();
         RegisterAudioComponents(registry);
         RegisterGameAudioComponents(registry);
         registry.Register<TestVoices>("TestVoices");
@@ -58,7 +59,7 @@ protected:
             std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Audio", "1.0"}, folder.Path("data")));
         world->AddSystem<SaveData>(*world);
     }
-    ~GameAudioWorld() override { ResetGameAudioClassWideFields(); }
+    ~GameAudioWorld() override { ResetClassWideFields(); }
 
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) world->Frame(kFrame);

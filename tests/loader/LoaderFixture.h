@@ -18,6 +18,7 @@
 #include "foundation/SaveData.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioRegistration.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -64,7 +65,7 @@ inline const std::vector<std::string> kRoomNames{"3_Castle",  "0_Living",  "6_St
 class LoaderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetClassicClassWideFields();
+        ResetClassWideFields();
         registry_.Register<Load>("Load");
         registry_.Register<LoadingBar>("LoadingBar");
         registry_.Register<WalkerStandIn>("PlayerManager");
@@ -75,7 +76,7 @@ protected:
     }
     void TearDown() override {
         world_.reset();
-        ResetClassicClassWideFields();
+        ResetClassWideFields();
     }
 
     // The world on the data folder, with the catalogue (and the given manifest instead of the

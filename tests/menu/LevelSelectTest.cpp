@@ -132,7 +132,7 @@ TEST_F(LevelSelectTest, TheStageListIsNumberedForTheShownLevelEachTimeItOpens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         for (Text* label : labels) label->text = "---";
-        TapManager::isLevel = c.level;
+        StageSelect::isLevel = c.level;
         panel->SetActive(true);
         EXPECT_EQ(Numbers(), c.first ? Expected(c.first) : std::vector<std::string>(20, "---"));
         panel->SetActive(false);
@@ -143,7 +143,7 @@ TEST_F(LevelSelectTest, AStageButtonClosesTheListAndOpensClassicAtItsStage) {
     Reach(45);
     InFrame([&] { taps->Easy(); });
     ASSERT_TRUE(panel->activeSelf());
-    EXPECT_EQ(TapManager::isLevel, "Easy");
+    EXPECT_EQ(StageSelect::isLevel, "Easy");
     bool listShown = true;
     InFrame([&] {
         panel->transform().GetChild(4)->gameObject().GetComponent<StageSelect>()->SelectClick();

@@ -21,6 +21,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRegistration.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/device/HeadlessDevice.h"
@@ -46,7 +47,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     MenuWorld() {
-        ResetClassicClassWideFields();
+        ResetClassWideFields();
         RegisterUiComponents(registry);
         RegisterAudioComponents(registry);
         RegisterClassicComponents(registry);
@@ -70,7 +71,7 @@ protected:
     }
     ~MenuWorld() override {
         world.reset();
-        ResetClassicClassWideFields();
+        ResetClassWideFields();
     }
 
     void RunFrames(int count) {

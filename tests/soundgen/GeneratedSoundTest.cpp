@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/ClassicConst.h"
+#include "foundation/VsConst.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioDecoding.h"
 #include "platform/audio/AudioRegistration.h"
@@ -20,7 +21,6 @@
 #include "platform/core/World.h"
 #include "progression/CloakConst.h"
 #include "progression/UnlockConst.h"
-#include "versus/VsConst.h"
 
 namespace ew {
 namespace {

@@ -1,4 +1,4 @@
-#include "versus/VsConst.h"
+#include "foundation/VsConst.h"
 
 #include <tuple>
 
