@@ -4,7 +4,7 @@ namespace ew {
 
 class ComponentRegistry;
 
-// "AudioManager".
+// "AudioManager" and "ScreenMusic".
 void RegisterGameAudioComponents(ComponentRegistry& registry);
 // Forgets the audio manager instance, as at the launch of the program.
 void ResetGameAudioClassWideFields();

@@ -205,7 +205,8 @@ Task Load::StageLoad(Callback callback, int no) {
 }
 
 bool Load::IsStageTemplate(const AssetHandle<Prefab>& templ, int no) const {
-    const std::vector<AssetRef>& refs = tutorial == Tutorial::NotClear ? _stageTutorialReference : _stageReference;
+    const std::vector<AssetRef>& refs =
+        tutorial == Tutorial::NotClear ? _stageTutorialReference : _stageReference;
     const std::size_t index = tutorial == Tutorial::NotClear ? 0 : static_cast<std::size_t>(no);
     if (!templ || no < 0 || index >= refs.size()) return false;
     return templ.key() == refs[index].key;

@@ -27,7 +27,8 @@ namespace {
 
 const std::filesystem::path kScenarios = EMBERWALK_CLASSIC_SCENARIOS;
 
-ScenarioResult Play(const Scenario& scenario, const std::optional<std::filesystem::path>& assets = std::nullopt) {
+ScenarioResult Play(const Scenario& scenario,
+                    const std::optional<std::filesystem::path>& assets = std::nullopt) {
     Application app(Application::HeadlessOptions(scenario, assets));
     ScenarioRunner runner(app);
     return runner.Run(scenario);
