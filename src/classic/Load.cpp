@@ -120,13 +120,13 @@ void Load::Start() {
 
 void Load::CheckSavedProgress() {
     SaveData& save = SaveData::Of(world());
-    // Only the clear of the last stage leads past the stage list, and it resumes at stage 0; so
-    // does any other index that names no stage.
     const auto reset = [&](const std::string& key, bool inRange, const std::string& why) {
         if (inRange) return;
         world().Log("Saved " + key + " " + save.GetString(key, "") + " " + why + ": set to 0");
         save.SetInt(key, 0);
     };
+    // Stage 0, not the nearest one: only the clear of the last stage leads past the list, and
+    // play resumes at stage 0 after it.
     const int stage = save.GetInt(SaveConst::KEY_STAGE, 0);
     reset(SaveConst::KEY_STAGE, stage >= 0 && stage < kStageCount, "is no stage");
     reset(SaveConst::KEY_REACH_STAGE, save.GetInt(SaveConst::KEY_REACH_STAGE, 0) >= 0, "is below 0");
