@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/ScreenMusic.h"
 #include "audio/SoundUtil.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
@@ -13,7 +14,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "progression/CloakConst.h"
 
 namespace ew {
 namespace {
@@ -126,6 +126,20 @@ void AudioManager::PlayBGM(BGMType bgmType, const std::string& bgmName, float vo
     _nextBGMType = bgmType;
     _bgmFadeSpeedRate = fadeSpeedRate;
     _isFadeOut = true;
+}
+
+void AudioManager::PlayScreenBGM(const ScreenMusic& screen) {
+    _screenMusic = &screen;
+    PlayWaitingScreenBGM();
+}
+
+void AudioManager::PlayWaitingScreenBGM() {
+    const ScreenMusic* screen = _screenMusic.Get();
+    if (!screen) return;
+    const ClipDic* set = BgmSetOf(screen->bgmType);
+    if (!set || !set->contains(screen->bgmName)) return;
+    _screenMusic = nullptr;
+    PlayBGM(screen->bgmType, screen->bgmName, screen->volume, BGM_FADE_SPEED_RATE_HIGH);
 }
 
 void AudioManager::FadeOutBGM(float fadeSpeedRate) {
@@ -325,22 +339,13 @@ Task AudioManager::LoadClipSet(ClipSet set) {
     if (auto* catalogue = world().GetSystem<AssetCatalogue>()) {
         Handle<AudioManager> self(this);
         catalogue->LoadAssetsByLabel<AudioClip>(LabelOf(static_cast<int>(set)))
-            .Completed([self, clips, set](const LabelRequest<AudioClip>& request) {
+            .Completed([self, clips](const LabelRequest<AudioClip>& request) {
                 if (!request.Succeeded()) return;  // the set stays empty; no screen track starts
                 for (const AssetHandle<AudioClip>& clip : request.result()) (*clips)[clip->name()] = clip;
-                if (AudioManager* manager = self.Get()) manager->ClipSetLoaded(set);
+                if (AudioManager* manager = self.Get()) manager->PlayWaitingScreenBGM();
             });
     }
     co_await NextFrame();
-}
-
-void AudioManager::ClipSetLoaded(ClipSet set) {
-    if (set == ClipSet::Cloak)
-        PlayBGM(BGMType::Cloak, CloakConst::CLOAK_BGM, CloakConst::CLOAK_BGM_VOLUME,
-                BGM_FADE_SPEED_RATE_HIGH);
-    else if (set == ClipSet::VsLobby)
-        PlayBGM(BGMType::VsLobby, VsConst::VS_LOBBY_BGM, VsConst::VS_LOBBY_BGM_VOLUME,
-                BGM_FADE_SPEED_RATE_HIGH);
 }
 
 }  // namespace ew

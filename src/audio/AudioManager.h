@@ -1,7 +1,8 @@
 #pragma once
 // The single owner of all sound: a looping music source with a timed fade before a switch, one
 // voice source and a pool of effect sources, the three channel volumes on the mixer, and the clip
-// sets loaded per screen by asset label. Everything plays sound through it, by clip name.
+// sets loaded per screen by asset label. Everything plays sound through it, by clip name; a
+// screen's own track comes from its scene (ScreenMusic) and starts once its set has loaded.
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 namespace ew {
 
 class AudioSource;
+class ScreenMusic;
 
 class AudioManager : public SingletonComponent<AudioManager> {
 public:
@@ -29,6 +31,10 @@ public:
     static constexpr int SE_SOURCE_NUM = 30;
 
     void PlayBGM(BGMType bgmType, const std::string& bgmName, float volume, float fadeSpeedRate);
+    // The track a screen names in its scene data (ScreenMusic): played as by PlayBGM with the fast
+    // fade once its clip set holds it, at once when it does already. A later screen's request
+    // replaces one still waiting; a screen that has gone by then is not played.
+    void PlayScreenBGM(const ScreenMusic& screen);
     void FadeOutBGM(float fadeSpeedRate);
     void StopBGM();
     void PlaySE(const std::string& seName, float volume, float delay);
@@ -73,7 +79,8 @@ private:
 
     // One load of a clip set: a fresh map now, filled when the label load completes.
     Task LoadClipSet(ClipSet set);
-    void ClipSetLoaded(ClipSet set);
+    // Plays the waiting screen track when its set now holds it.
+    void PlayWaitingScreenBGM();
     std::shared_ptr<ClipDic>& SetOf(ClipSet set);
     const ClipDic* BgmSetOf(BGMType bgmType) const;
     // The first pool source that neither plays nor waits for a delayed effect; -1 when none.
@@ -98,6 +105,7 @@ private:
     float _nextBgmVolume = 0;
     BGMType _nextBGMType = BGMType::Classic;
     bool _isFadeOut = false;
+    Handle<const ScreenMusic> _screenMusic;  // a screen's track waiting for its clip set
 
     Handle<AudioSource> _bgmSource;
     Handle<AudioSource> _voiceSource;

@@ -4,7 +4,7 @@ namespace ew {
 
 class ComponentRegistry;
 
-// "AudioManager".
+// "AudioManager" and "ScreenMusic".
 void RegisterGameAudioComponents(ComponentRegistry& registry);
 
 }  // namespace ew

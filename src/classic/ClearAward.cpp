@@ -59,6 +59,8 @@ ClearAward::ClearAward(World& world) : world_(world) {
     SaveData& save = SaveData::Of(world_);
     coin = save.GetInt(SaveConst::KEY_COIN, 0);
     clearCount = save.GetInt(SaveConst::KEY_CLEAR_COUNT, 0);
+    // A clear that pays nothing (the tutorial's) counts the balance from itself to itself.
+    nowNumber = updateNumber = coin;
 }
 
 std::string ClearAward::Result(int stageNo, int isSelectStageNo) {

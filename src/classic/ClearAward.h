@@ -10,7 +10,7 @@ class World;
 
 class ClearAward {
 public:
-    // coin and clearCount start from KEY_COIN and KEY_CLEAR_COUNT.
+    // coin and clearCount start from KEY_COIN and KEY_CLEAR_COUNT, nowNumber and updateNumber at coin.
     explicit ClearAward(World& world);
 
     // Awards the stage whose one-based number is stageNo: a stage picked in the stage list

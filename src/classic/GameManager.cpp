@@ -210,9 +210,11 @@ Task GameManager::StageLoad(int no) {
         load->stage = load->latestStage;
         load->StartSequence(load->NextStageLoadAsync(no));
     }
-    // A clear takes whatever the preload of the next stage holds; when it had not finished, the
-    // stage is loaded by its number here, as a picked one is, rather than building nothing.
-    if (picked || !load->stage) {
+    // The template in hand may be another stage's: a clear takes whatever the preload of the next
+    // stage holds (nothing, or an older one, when it had not finished), and playing on from the
+    // stage list past the furthest stage leaves the latest template behind. The stage is then
+    // loaded by its number, as a picked one is.
+    if (picked || !load->IsStageTemplate(load->stage, no)) {
         // Shared with the loader's sequence, which may outlive this one.
         auto loaded = std::make_shared<bool>(false);
         load->StartSequence(load->StageLoad([loaded] { *loaded = true; }, no));
@@ -357,11 +359,15 @@ Task GameManager::ClearSequence(float delay) {
         save.SetInt(SaveConst::KEY_TUTORIAL_CLASSIC, 1);
     } else {
         stageNo += 1;
-        save.SetInt(SaveConst::KEY_STAGE, stageNo);
+        isAllClear = stageNo >= kStageCount;
         if (save.GetInt(SaveConst::KEY_REACH_STAGE, 0) < stageNo)
             save.SetInt(SaveConst::KEY_REACH_STAGE, stageNo);
         Result();
     }
+    // The clear is stored whole at once (the stage to resume, 0 after the last one, the reached
+    // count, coins, lifetime total and clear count), so that quitting before the panel loses none
+    // of it and leaves no stage index past the list.
+    SaveGameData();
     // 2.
     co_await Seconds(delay);
     // 3.
@@ -379,11 +385,9 @@ Task GameManager::ClearSequence(float delay) {
     Show(backClearUI, true);
     save.Save();
     // 5. The next stage is built behind the clear panel.
-    if (save.GetInt(SaveConst::KEY_STAGE, 0) < kStageCount) {
+    if (!isAllClear) {
         StageDelete();
         StartSequence(StageLoad(stageNo));
-    } else {
-        isAllClear = true;
     }
     // 6.
     SaveGameData();

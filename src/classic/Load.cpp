@@ -17,6 +17,7 @@
 #include "platform/render/ModelInstance.h"
 #include "platform/render/Renderer.h"
 #include "progression/CharacterCatalog.h"
+#include "progression/CharacterConst.h"
 
 namespace ew {
 namespace {
@@ -92,6 +93,7 @@ void Load::Awake() {
         return;
     }
     instance = this;
+    CheckSavedProgress();
     // 1.
     const bool cleared = SaveData::Of(world()).GetInt(SaveConst::KEY_TUTORIAL_CLASSIC, 0) != 0;
     tutorial = cleared ? Tutorial::Clear : Tutorial::NotClear;
@@ -112,6 +114,23 @@ void Load::Awake() {
 void Load::Start() {
     if (duplicate_) return;
     CharacterCatalog::Seed(world());
+}
+
+void Load::CheckSavedProgress() {
+    SaveData& save = SaveData::Of(world());
+    const auto reset = [&](const std::string& key, bool inRange, const std::string& why) {
+        if (inRange) return;
+        world().Log("Saved " + key + " " + save.GetString(key, "") + " " + why + ": set to 0");
+        save.SetInt(key, 0);
+    };
+    // Stage 0, not the nearest one: only the clear of the last stage leads past the list, and
+    // play resumes at stage 0 after it.
+    const int stage = save.GetInt(SaveConst::KEY_STAGE, 0);
+    reset(SaveConst::KEY_STAGE, stage >= 0 && stage < kStageCount, "is no stage");
+    reset(SaveConst::KEY_REACH_STAGE, save.GetInt(SaveConst::KEY_REACH_STAGE, 0) >= 0, "is below 0");
+    const int chara = save.GetInt(SaveConst::KEY_CLOAK, 0);
+    reset(SaveConst::KEY_CLOAK, chara >= 0 && chara < static_cast<int>(CharacterConst::_CharaName.size()),
+          "is no character");
 }
 
 Task Load::Initialize() {
@@ -181,6 +200,14 @@ Task Load::StageLoad(Callback callback, int no) {
     if (SceneData::Instance().referer == SceneName::Load) latestStage = stage;
     // 3.
     Notify(callback);
+}
+
+bool Load::IsStageTemplate(const AssetHandle<Prefab>& templ, int no) const {
+    const std::vector<AssetRef>& refs =
+        tutorial == Tutorial::NotClear ? _stageTutorialReference : _stageReference;
+    const std::size_t index = tutorial == Tutorial::NotClear ? 0 : static_cast<std::size_t>(no);
+    if (!templ || no < 0 || index >= refs.size()) return false;
+    return templ.key() == refs[index].key;
 }
 
 Task Load::NextStageLoadAsync(int currentStageNo) {

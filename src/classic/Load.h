@@ -44,6 +44,9 @@ public:
     Task LoadUnlockRareImg();
     Task LoadUnlockModeImg();
     void CharaAllLoad();
+    // Whether templ is the template that StageLoad (no) loads: the same catalogue key (stages
+    // sharing a template are interchangeable).
+    bool IsStageTemplate(const AssetHandle<Prefab>& templ, int no) const;
 
     // PlayerVoices
     const VoiceClipMap& PlayerVoiceClips() const override { return _playerVoices; }
@@ -105,6 +108,9 @@ private:
     Task LoadImages(std::vector<AssetRef>* refs, std::vector<AssetHandle<Image>>* images, int first);
     // All login bonus cell pictures at once; `bonusImgs` stands for a list set in the editor.
     Task LoadBonusImgs();
+    // Sets saved progress that opens no playable stage (a stage index outside 0-99, a negative
+    // reached count, a character outside the catalogue) back to 0 in the store, one log line each.
+    void CheckSavedProgress();
     // Leaves a start-up scene opened again after the launch for "Classic".
     Task ReturnToClassic();
     void ShowStageBases(bool show);

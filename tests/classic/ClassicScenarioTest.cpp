@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "assets/TempAssetFolder.h"
 #include "services/AnalyticsConst.h"
 
 #ifndef EMBERWALK_CLASSIC_SCENARIOS
@@ -23,8 +27,9 @@ namespace {
 
 const std::filesystem::path kScenarios = EMBERWALK_CLASSIC_SCENARIOS;
 
-ScenarioResult Play(const Scenario& scenario) {
-    Application app(Application::HeadlessOptions(scenario, std::nullopt));
+ScenarioResult Play(const Scenario& scenario,
+                    const std::optional<std::filesystem::path>& assets = std::nullopt) {
+    Application app(Application::HeadlessOptions(scenario, assets));
     ScenarioRunner runner(app);
     return runner.Run(scenario);
 }
@@ -48,6 +53,14 @@ bool Sent(const ScenarioResult& r, const std::string& token) {
     return std::find(list.begin(), list.end(), token) != list.end();
 }
 
+// A start of the program that goes on until the walker is placed in the stage it opens.
+Scenario Launch() {
+    return Scenario::Parse(Json::parse(R"({"scene": "Load", "steps": [
+        {"until": "scene == Classic", "max_frames": 120},
+        {"until": "classic.walker != null", "max_frames": 60}]})"),
+                           "launch.json");
+}
+
 // Plays the file on a fresh data folder, then starts the program again on that folder (nothing
 // else given) until the walker is placed in the stage it opens.
 std::pair<ScenarioResult, ScenarioResult> PlayThenRestart(const std::string& file) {
@@ -58,14 +71,36 @@ std::pair<ScenarioResult, ScenarioResult> PlayThenRestart(const std::string& fil
     Scenario first = Scenario::Load(kScenarios / file);
     first.dataDir = dataDir;
     ScenarioResult played = Play(first);
-    Scenario again = Scenario::Parse(Json::parse(R"({"scene": "Load", "steps": [
-        {"until": "scene == Classic", "max_frames": 120},
-        {"until": "classic.walker != null", "max_frames": 60}]})"),
-                                     "restart.json");
+    Scenario again = Launch();
     again.dataDir = dataDir;
     ScenarioResult restarted = Play(again);
     std::filesystem::remove_all(dataDir);
     return {std::move(played), std::move(restarted)};
+}
+
+// The game's assets with a stage list in which stages 20 and 21 (indexes 19 and 20) are built from
+// the first template and stage 22 from the second, so that building another stage's template
+// shows (in the game's own list they all share the placeholder).
+void WriteAssetsWithDistinctStages(const testing_support::TempAssetFolder& folder) {
+    const std::filesystem::path root = folder.Path("");
+    std::filesystem::copy(Application::DefaultAssetsDir(), root, std::filesystem::copy_options::recursive);
+    const std::filesystem::path scene = root / "scenes" / "Load.json";
+    Json doc = Json::parse(std::ifstream(scene));
+    bool found = false;
+    auto walk = [&found](auto& self, Json& object) -> void {
+        for (Json& component : object["components"]) {
+            if (component["type"] != "Load") continue;
+            Json& refs = component["_stageReference"];
+            refs[19] = refs[20] = "Stage/Template/001";
+            refs[21] = "Stage/Template/002";
+            found = true;
+        }
+        if (object.contains("children"))
+            for (Json& child : object["children"]) self(self, child);
+    };
+    for (Json& object : doc["objects"]) walk(walk, object);
+    ASSERT_TRUE(found) << "no Load component in " << scene;
+    std::ofstream(scene) << doc.dump();
 }
 
 #define ASSERT_PASSED(r) ASSERT_TRUE((r).passed) << (r).message << "\n" << (r).report.dump(1)
@@ -179,6 +214,79 @@ TEST(ClassicScenario, ProgressSurvivesARestartOfTheProgram) {
     ASSERT_PASSED(resumed);
     EXPECT_EQ(resumed.report["classic"]["stageNo"], 1);
     EXPECT_EQ(Saved(resumed, "COIN"), "25");
+}
+
+TEST(ClassicScenario, QuittingWhileTheClearBannerShowsKeepsTheWholeAward) {
+    // The program ends before the clear panel (1.5 s): stage, reached count, coins and counters
+    // were stored together at the clear.
+    const auto [r, next] = PlayThenRestart("quit_during_clear.json");
+    ASSERT_PASSED(r);
+    ASSERT_PASSED(next);
+    EXPECT_EQ(next.report["classic"]["stageNo"], 1);
+    EXPECT_EQ(Saved(next, "REACH_STAGE"), "1");
+    EXPECT_EQ(Saved(next, "COIN"), "25");
+    EXPECT_EQ(Saved(next, "TOTAL_COIN"), "25");
+    EXPECT_EQ(Saved(next, "CLEAR_COUNT"), "1");
+    EXPECT_EQ(next.report["audio"]["bgm"], "BGM_Beginner");
+}
+
+TEST(ClassicScenario, QuittingRightAfterTheLastStagesClearOpensTheFirstStageNextTime) {
+    const auto [r, next] = PlayThenRestart("quit_during_last_clear.json");
+    ASSERT_PASSED(r);
+    EXPECT_EQ(Saved(r, "STAGE"), "0");
+    ASSERT_PASSED(next);
+    EXPECT_EQ(next.report["classic"]["stageNo"], 0);
+    EXPECT_EQ(Saved(next, "REACH_STAGE"), "100");
+    EXPECT_EQ(Saved(next, "COIN"), "625");  // rate 25 x 5 coins x first-clear bonus 5
+    EXPECT_TRUE(next.report["log"].empty()) << next.report["log"].dump();
+}
+
+TEST(ClassicScenario, SavedProgressOutsideItsRangeOpensAPlayableStageAndSaysSo) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> save;
+        std::string key;       // the key set right again, named by the one log line
+        std::string restored;  // its value afterwards
+        int stageNo;
+    };
+    const std::vector<Case> cases{
+        {{{"REACH_STAGE", "100"}, {"STAGE", "100"}}, "STAGE", "0", 0},  // left by the last stage's clear
+        {{{"REACH_STAGE", "100"}, {"STAGE", "-3"}}, "STAGE", "0", 0},
+        {{{"REACH_STAGE", "-4"}}, "REACH_STAGE", "0", 0},
+        {{{"REACH_STAGE", "2"}, {"CLOAK", "36"}}, "CLOAK", "0", 2},  // one past the 36 characters
+        {{{"REACH_STAGE", "2"}, {"CLOAK", "-1"}}, "CLOAK", "0", 2},
+    };
+    for (const Case& c : cases) {
+        Scenario launch = Launch();
+        launch.save = c.save;
+        launch.save.emplace_back("TUTORIAL_CLASSIC", "1");
+        const ScenarioResult r = Play(launch);
+        const std::string where = c.key + " from " + Json(c.save).dump();
+        ASSERT_PASSED(r) << where;
+        EXPECT_EQ(r.report["classic"]["stageNo"], c.stageNo) << where;
+        EXPECT_EQ(Saved(r, c.key), c.restored) << where;
+        const auto& log = r.report["log"];
+        ASSERT_EQ(log.size(), 1u) << where << ": " << log.dump();
+        EXPECT_NE(log[0].get<std::string>().find(c.key), std::string::npos) << log.dump();
+        EXPECT_TRUE(Heard(r, "music", "BGM_Beginner")) << where;
+    }
+}
+
+TEST(ClassicScenario, NormalPlayAfterPlayingOnFromTheStageListBuildsTheStageShown) {
+    // Stage 20 picked from the list, cleared, and the next one too: the reached count is now 21.
+    // Opening normal play again then builds stage 22 (shown " LEVEL 22"), not the stage the launch
+    // had loaded (stage 21). The scenario checks the templates by their roots.
+    const testing_support::TempAssetFolder assets;
+    WriteAssetsWithDistinctStages(assets);
+    const ScenarioResult r = Play(Scenario::Load(kScenarios / "stage_list_play_on.json"), assets.Path(""));
+    ASSERT_PASSED(r);
+    EXPECT_EQ(Saved(r, "REACH_STAGE"), "21");
+    EXPECT_EQ(Saved(r, "STAGE"), "21");
+}
+
+TEST(ClassicScenario, AfterTheTutorialsClearTheCoinTextShowsTheBalance) {
+    const ScenarioResult r = Play("tutorial_clear_keeps_coins.json");
+    ASSERT_PASSED(r);
+    EXPECT_EQ(Saved(r, "COIN"), "40");  // the tutorial pays nothing
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFile.h"
+#include "progression/CloakConst.h"
+#include "foundation/VsConst.h"
 
 namespace ew::test {
 namespace {
@@ -54,6 +56,14 @@ protected:
             if (manager.CurrentBGMName() != from || !manager.IsBGMPlaying()) return i;
         }
         return -1;
+    }
+    // A screen whose scene names its track, as the scene files do; it asks when it starts.
+    GameObject& Screen(const std::string& bgmType, const std::string& bgmName, float volume) {
+        Json screen = {{"name", "Screen"}};
+        screen["components"] = Json::array(
+            {{{"type", "ScreenMusic"}, {"bgmType", bgmType}, {"bgmName", bgmName}, {"volume", volume}}});
+        const Json scene = {{"format", 1}, {"objects", Json::array({screen})}};
+        return world->Instantiate(Prefab::FromText(scene.dump(), "screen.json", world->fileOptions()));
     }
     // The walker's voices as the loader holds them: a TestVoices filled by the set's load.
     TestVoices& VoicesOf(Voice::VoiceType type) {
@@ -268,28 +278,52 @@ TEST_F(AudioManagerTest, TracksAreLookedUpInTheSetOfTheirType) {
     }
 }
 
-TEST_F(AudioManagerTest, TheClosetAndLobbySetsStartTheirTrackOnceLoaded) {
+TEST_F(AudioManagerTest, TheClosetAndLobbyScreensTracksStartOnceTheirSetsHaveLoaded) {
     AudioManager& manager = StartManager();
+    // The closet screen opens: it loads its set and names its track.
     manager.StartSequence(manager.LoadAudioCloak());
+    Screen("Cloak", "BGM_Cloak", CloakConst::CLOAK_BGM_VOLUME);
     EXPECT_FALSE(manager.IsBGMPlaying());  // still loading
     RunFrames(1);
-    EXPECT_EQ(manager.CurrentBGMName(), "BGM_Cloak");
+    EXPECT_EQ(manager.CurrentBGMName(), CloakConst::CLOAK_BGM);
     EXPECT_FLOAT_EQ(Music(manager).volume(), 0.4f);
 
+    GameObject& lobby = Screen("VsLobby", "BGM_VS_Lobby", VsConst::VS_LOBBY_BGM_VOLUME);
+    RunFrames(1);  // the lobby's set was never loaded: its track waits
+    EXPECT_EQ(manager.CurrentBGMName(), "BGM_Cloak");
     manager.StartSequence(manager.LoadAudioVsLobby());
     RunFrames(1);
     // The closet track was playing: the lobby track follows its fade of 27 frames (0.4 at 0.9 per
     // second), whose first step ran in the frame the load completed.
     EXPECT_EQ(FramesUntilSwitch(manager, "BGM_Cloak"), 26);
-    EXPECT_EQ(manager.CurrentBGMName(), "BGM_VS_Lobby");
+    EXPECT_EQ(manager.CurrentBGMName(), VsConst::VS_LOBBY_BGM);
     EXPECT_FLOAT_EQ(Music(manager).volume(), 0.2f);
+    world->Destroy(lobby);
 
     manager.StartSequence(manager.LoadAudioVsBattle());
     RunFrames(30);
-    EXPECT_EQ(manager.CurrentBGMName(), "BGM_VS_Lobby");  // the battle set starts nothing itself
+    EXPECT_EQ(manager.CurrentBGMName(), "BGM_VS_Lobby");  // no screen named a battle track
     manager.PlayBGM(BGMType::VsBattle, "BGM_VS_Battle1", 0.15f, kFast);
     EXPECT_EQ(FramesUntilSwitch(manager, "BGM_VS_Lobby"), 14);
     EXPECT_EQ(manager.CurrentBGMName(), "BGM_VS_Battle1");
+}
+
+TEST_F(AudioManagerTest, AScreenTrackOfALoadedSetStartsAtOnceAndOneOfAScreenLeftNever) {
+    AudioManager& manager = StartManager();
+    Screen("Option", "BGM_Beginner", 0.15f);  // the classic set loaded at start-up
+    RunFrames(1);
+    EXPECT_EQ(manager.CurrentBGMName(), "BGM_Beginner");
+    EXPECT_FLOAT_EQ(Music(manager).volume(), 0.15f);
+
+    // The closet asks for its track and is left before its set has loaded.
+    GameObject& closet = Screen("Cloak", "BGM_Cloak", 0.4f);
+    RunFrames(1);
+    world->Destroy(closet);
+    RunFrames(1);
+    manager.StartSequence(manager.LoadAudioCloak());
+    RunFrames(40);
+    EXPECT_EQ(manager.CurrentBGMName(), "BGM_Beginner");
+    EXPECT_TRUE(manager.IsBGMPlaying());
 }
 
 TEST_F(AudioManagerTest, ReloadingASetEmptiesItUntilTheLoadCompletes) {
