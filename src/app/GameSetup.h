@@ -11,12 +11,12 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
+#include "platform/device/Device.h"
 
 namespace ew {
 
 class AssetCatalogue;
 class AudioMixer;
-class Device;
 class Input;
 class PhysicsWorld;
 class Renderer;

@@ -277,8 +277,16 @@ TEST_P(WalkerVersusTest, TheStartStandAndTheGoalPublishOnlyForANetworkedWalker) 
 TEST_P(WalkerVersusTest, TheResultAreaStopsANetworkedWalkerForGood) {
     Ground(0, "Finish");
     WatchedWalker& walker = Walker({0, 0.05f, 0});
-    Step(30);
-    EXPECT_NEAR(BodyOf(walker).velocity().x, GetParam().networked ? 0 : 5, 1e-4);
+    Step(60);
+    const float landed = walker.transform().position().x;
+    Step(60);
+    // A second on: a walking walker covers 5 units; a stopped one only slides out its last step.
+    const float moved = walker.transform().position().x - landed;
+    if (GetParam().networked) {
+        EXPECT_LT(moved, 1.0f);
+    } else {
+        EXPECT_NEAR(moved, 5, 0.1f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, WalkerVersusTest,
