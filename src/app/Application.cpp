@@ -81,7 +81,8 @@ Application::Application(ApplicationOptions options)
     setup.fontFile = GameFontFile(options_.assetsDir);
     setup.mixerGroups = settings_.mixerGroups;
     setup.manifests.push_back(options_.assetsDir / "catalogue.json");
-    for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir)) setup.manifests.push_back(manifest);
+    for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir))
+        setup.manifests.push_back(manifest);
     if (options_.headless) {
         std::filesystem::path dataDir = options_.dataDir;
         if (dataDir.empty()) dataDir = ownedDataDir_ = MakeFreshFolder();

@@ -262,7 +262,8 @@ Task GameManager::PlayerSet() {
     // 3. The walker waits for the start tap where it stands (GameStart releases it); in the
     // tutorial its guided steps hold and release it instead.
     player->IsClearSet();
-    if (state != State::Play || (TutorialMode() && ServiceOf<TutorialHold>(world()).TutorialHoldsWalker())) player->Stopper(true);
+    if (state != State::Play || (TutorialMode() && ServiceOf<TutorialHold>(world()).TutorialHoldsWalker()))
+        player->Stopper(true);
     if (const auto* moveType = marker->GetComponent<PlayerMoveType>();
         moveType && moveType->moveType == PlayerMoveType::MoveType::Static)
         player->MoveStatic();
@@ -286,7 +287,8 @@ void GameManager::GameStart() {
     // 1.
     state = State::Play;
     Show(tapStartUI, false);
-    if (PlayerManager* player = playerManager.Get(); player && !(TutorialMode() && ServiceOf<TutorialHold>(world()).TutorialHoldsWalker()))
+    if (PlayerManager* player = playerManager.Get();
+        player && !(TutorialMode() && ServiceOf<TutorialHold>(world()).TutorialHoldsWalker()))
         player->Stopper(false);
     // 2.
     const bool tutorial = TutorialMode();
@@ -318,7 +320,8 @@ void GameManager::LateUpdate() {
                 if (player->IsGameOverGet()) GameOver();
             }
             // The first touch is the primary pointer here: one over-UI test answers both.
-            if (ServiceOf<TutorialHold>(world()).CanTapFire() && pressed && !input->IsPointerOverUi()) TapFire();
+            if (ServiceOf<TutorialHold>(world()).CanTapFire() && pressed && !input->IsPointerOverUi())
+                TapFire();
             break;
         }
         case State::GameClear:

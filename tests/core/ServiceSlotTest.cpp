@@ -1,10 +1,9 @@
-#include "platform/core/ServiceSlot.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 
 namespace ew::test {

@@ -1,7 +1,8 @@
 #pragma once
 // A small world for the game's audio (the game's world set-up): the mixer in its null-device mode
-// with the project's three groups, an asset catalogue over a manifest of short WAV clips written into a temporary folder
-// (music, effects and two voice sets under their labels), a headless device and the save store.
+// with the project's three groups, an asset catalogue over a manifest of short WAV clips written into a
+// temporary folder (music, effects and two voice sets under their labels), a headless device and the save
+// store.
 #include <gtest/gtest.h>
 
 #include <cstdint>

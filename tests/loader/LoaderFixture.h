@@ -1,7 +1,7 @@
 #pragma once
-// A world as the app builds it (the game's world set-up) for the loader, over a small catalogue written by the test: seven
-// backdrop rooms with a "Floor" each, five floors, ten skies, a tutorial stage and stage templates
-// (index 0, 23 and 99 of their own, the rest one placeholder), two walkers naming their voice sets,
+// A world as the app builds it (the game's world set-up) for the loader, over a small catalogue written by
+// the test: seven backdrop rooms with a "Floor" each, five floors, ten skies, a tutorial stage and stage
+// templates (index 0, 23 and 99 of their own, the rest one placeholder), two walkers naming their voice sets,
 // two voice sets of one clip each and the unlock pictures. The scenes "Load" (the loader with
 // every reference filled and a loading bar) and "Classic" (one marker object) are built in.
 #include <gtest/gtest.h>

@@ -50,12 +50,16 @@ TEST_F(TapDispatchTest, TheTableSaysWhetherTheFireTargetIsCalledAndWithWhichPoin
         Expect call;
         bool removed;  // tinted and removed by the dispatcher
     };
-    const Case cases[] = {{"FireBlock", Expect::NotCalled, true},     {"IceBlock", Expect::NotCalled, true},
+    const Case cases[] = {{"FireBlock", Expect::NotCalled, true},
+                          {"IceBlock", Expect::NotCalled, true},
                           {"FireBlockSpread", Expect::WithoutPoint, true},
                           {"InteriorCanFire", Expect::WithTapPoint, true},
-                          {"Bomb", Expect::WithoutPoint, true},       {"Rocket", Expect::WithoutPoint, false},
-                          {"FirePlace", Expect::WithoutPoint, false}, {"Candle", Expect::WithoutPoint, false},
-                          {"Untagged", Expect::NotCalled, false},     {"candle", Expect::NotCalled, false}};
+                          {"Bomb", Expect::WithoutPoint, true},
+                          {"Rocket", Expect::WithoutPoint, false},
+                          {"FirePlace", Expect::WithoutPoint, false},
+                          {"Candle", Expect::WithoutPoint, false},
+                          {"Untagged", Expect::NotCalled, false},
+                          {"candle", Expect::NotCalled, false}};
     const Color from{0.2f, 0.4f, 0.6f, 1};
     const Vec3 point{1.5f, 2.5f, -0.5f};
     for (const Case& c : cases) {

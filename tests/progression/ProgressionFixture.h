@@ -1,6 +1,6 @@
 #pragma once
-// A World as the app builds it (the game's world set-up) for the progression rules: a headless device on a clock the test can
-// move, the analytics recorder and the save store in a fresh data folder.
+// A World as the app builds it (the game's world set-up) for the progression rules: a headless device on a
+// clock the test can move, the analytics recorder and the save store in a fresh data folder.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -110,7 +110,8 @@ public:
         setup.manifests = {fs::path(EMBERWALK_ASSETS_DIR) / "catalogue.json"};
         for (const char* part : {"props", "characters"})
             setup.manifests.push_back(fs::path(EMBERWALK_GENERATED_ASSETS_DIR) / part / "catalogue.json");
-        setup.device = std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Stages", "1.0"}, folder / "data");
+        setup.device =
+            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Stages", "1.0"}, folder / "data");
         GameWorld game = MakeGameWorld(registry, std::move(setup));
         world = std::move(game.world);
         catalogue = game.catalogue;

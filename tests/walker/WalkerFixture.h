@@ -113,7 +113,8 @@ protected:
         GameSetupOptions setup;
         setup.layers = WalkerLayers();
         setup.manifests = {folder / "catalogue.json"};
-        setup.device = std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Walker", "1.0"}, folder / "data");
+        setup.device =
+            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Walker", "1.0"}, folder / "data");
         world = MakeGameWorld(registry, std::move(setup)).world;
         GameManager::state = GameManager::State::Play;
     }

@@ -244,7 +244,9 @@ public:
     std::vector<std::string> told;
     bool IsNetworked(const GameObject&) const override { return networked; }
     bool IsMine(const GameObject&) const override { return mine; }
-    void SetPlayerEntryState(bool isEntry) override { told.push_back(isEntry ? "entry true" : "entry false"); }
+    void SetPlayerEntryState(bool isEntry) override {
+        told.push_back(isEntry ? "entry true" : "entry false");
+    }
     void SetPlayerGoalState(bool isGoal) override { told.push_back(isGoal ? "goal true" : "goal false"); }
 };
 

@@ -52,7 +52,8 @@ ServiceSlot<I>& AddServiceSlot(World& world) {
 template <class I>
 void ProvideService(World& world, I* provider) {
     auto* slot = world.GetSystem<ServiceSlot<I>>();
-    if (!slot) throw std::logic_error(std::string("no service slot for ") + typeid(I).name() + " in this world");
+    if (!slot)
+        throw std::logic_error(std::string("no service slot for ") + typeid(I).name() + " in this world");
     slot->Provide(provider);
 }
 
