@@ -5,36 +5,22 @@
 #include <random>
 #include <system_error>
 
-#include "app/DemoPanel.h"
+#include "app/GameSetup.h"
 #include "app/Scenario.h"
 #include "classic/ClassicComponents.h"
-#include "foundation/SaveData.h"
-#include "platform/anim/AnimRegistration.h"
-#include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/AssetCatalogue.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioRegistration.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
-#include "platform/device/DeviceService.h"
 #include "platform/device/FixedClock.h"
 #include "platform/device/HeadlessDevice.h"
 #include "platform/device/PlatformDevice.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GltfLoader.h"
 #include "platform/render/ImageAsset.h"
-#include "platform/render/MaterialAsset.h"
 #include "platform/render/PngFile.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowedLoop.h"
-#include "platform/tween/TweenManager.h"
-#include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
-#include "services/AnalyticsManager.h"
 
 #ifndef EMBERWALK_ASSETS_DIR
 #error "EMBERWALK_ASSETS_DIR must name the asset folder"
@@ -56,14 +42,14 @@ std::filesystem::path MakeFreshFolder() {
 }
 
 // The catalogue.json of each subfolder, in name order.
-std::vector<std::string> GeneratedManifests(const std::filesystem::path& folder) {
-    std::vector<std::string> manifests;
+std::vector<std::filesystem::path> GeneratedManifests(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> manifests;
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error)) return manifests;
     for (const auto& part : std::filesystem::directory_iterator(folder, error)) {
         const auto manifest = part.path() / "catalogue.json";
         if (part.is_directory(error) && std::filesystem::is_regular_file(manifest, error))
-            manifests.push_back(manifest.string());
+            manifests.push_back(manifest);
     }
     std::sort(manifests.begin(), manifests.end());
     return manifests;
@@ -89,65 +75,47 @@ ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
 
 Application::Application(ApplicationOptions options)
     : options_(std::move(options)), settings_(ProjectSettings::Load(options_.assetsDir / "project.json")) {
-    world_ = std::make_unique<World>(registry_, settings_.layers);
-    world_->scenes().AddFolder(options_.assetsDir / "scenes");
-
-    input_ = &world_->AddSystem<Input>();
-    RegisterUiComponents(registry_);
-    registry_.Register<DemoPanel>("DemoPanel");
+    const ProductInfo product{settings_.company, settings_.product, settings_.version};
+    GameSetupOptions setup;
+    setup.layers = settings_.layers;
+    setup.headless = options_.headless;
+    setup.fontFile = GameFontFile(options_.assetsDir);
+    setup.mixerGroups = settings_.mixerGroups;
+    setup.manifests.push_back(options_.assetsDir / "catalogue.json");
+    for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir))
+        setup.manifests.push_back(manifest);
+    if (options_.headless) {
+        std::filesystem::path dataDir = options_.dataDir;
+        if (dataDir.empty()) dataDir = ownedDataDir_ = MakeFreshFolder();
+        auto device = std::make_unique<HeadlessDevice>(product, dataDir);
+        auto clock = std::make_unique<FixedClock>(options_.utc, options_.localDate);
+        clock_ = clock.get();
+        device->SetClock(std::move(clock));
+        device->Random().Seed(options_.seed);
+        headlessDevice_ = device.get();
+        setup.device = std::move(device);
+    } else {
+        setup.device = std::make_unique<PlatformDevice>(product);
+    }
     // Runs in one process (tests, scenario runs) start from the same class-wide state.
     ResetClassWideFields();
-    RegisterClassicComponents(registry_);
-    world_->AddSystem<UiSystem>(*world_, UiSystemOptions{options_.assetsDir / "fonts" / "DejaVuSans.ttf"});
-    AssetCatalogueOptions catalogueOptions;
-    catalogueOptions.policy =
-        options_.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
-    auto& catalogue = world_->AddSystem<AssetCatalogue>(*world_, catalogueOptions);
-    RegisterGltfAssetKind(catalogue.kinds());
-    RegisterImageAssetKind(catalogue.kinds());
-    RegisterMaterialAssetKind(catalogue.kinds());
-    world_->AddSystem<TweenManager>();
-    world_->AddSystem<AnimatorSystem>();
-    RegisterAnimComponents(registry_);
-    RegisterAnimAssetKinds(catalogue);
-    world_->AddSystem<PhysicsWorld>(*world_);
-    RegisterPhysicsComponents(registry_);
-    world_->AddSystem<AudioMixer>(*world_, AudioMixerOptions{options_.headless, settings_.mixerGroups});
-    RegisterAudioComponents(registry_);
-    RegisterAudioAssetKinds(catalogue);
-    // The manifest names kinds of every module, so it is read once they are all registered.
-    catalogue.AddManifest((options_.assetsDir / "catalogue.json").string());
-    for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir)) catalogue.AddManifest(manifest);
-    world_->SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
-    world_->AddSystem<AnalyticsManager>();
-    RegisterRenderComponents(registry_);
-    renderer_ = &world_->AddSystem<Renderer>();
-    if (auto* ui = world_->GetSystem<UiSystem>()) renderer_->SetUiSource([ui] { return &ui->drawList(); });
+    GameWorld game = MakeGameWorld(registry_, std::move(setup));
+    world_ = std::move(game.world);
+    world_->scenes().AddFolder(options_.assetsDir / "scenes");
+    input_ = game.input;
+    renderer_ = game.renderer;
 
-    // The save store reads its file from the device's folder (the device is added below) on first
-    // use, and writes it on each Save() and once more when the world goes.
-    world_->AddSystem<SaveData>(*world_);
-    const ProductInfo product{settings_.company, settings_.product, settings_.version};
     if (!options_.headless) {
         window_ = std::make_unique<Window>();
         // The icon is a generated picture; while it loads (or without it) the desktop's default shows.
+        AssetCatalogue& catalogue = *game.catalogue;
         if (catalogue.Contains("Picture/AppIcon"))
             catalogue.LoadAsset<Image>("Picture/AppIcon").Completed([this](const AssetRequest<Image>& r) {
                 if (r.Succeeded() && window_) window_->SetIcon(*r.result());
             });
         renderer_->AttachGpu(std::make_unique<GlDevice>(window_->api()));
-        world_->AddSystem<DeviceService>(std::make_unique<PlatformDevice>(product));
         return;
     }
-    std::filesystem::path dataDir = options_.dataDir;
-    if (dataDir.empty()) dataDir = ownedDataDir_ = MakeFreshFolder();
-    auto device = std::make_unique<HeadlessDevice>(product, dataDir);
-    auto clock = std::make_unique<FixedClock>(options_.utc, options_.localDate);
-    clock_ = clock.get();
-    device->SetClock(std::move(clock));
-    device->Random().Seed(options_.seed);
-    headlessDevice_ = device.get();
-    world_->AddSystem<DeviceService>(std::move(device));
     input_->SetScreenSize(Scenario::kScreenWidth, Scenario::kScreenHeight);
     const Vec2 screen{Scenario::kScreenWidth, Scenario::kScreenHeight};
     renderer_->SetScreenSize(screen, screen);

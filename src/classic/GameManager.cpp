@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/AudioManager.h"
 #include "classic/GameOver.h"
@@ -16,10 +18,14 @@
 #include "foundation/SceneData.h"
 #include "foundation/SceneNames.h"
 #include "foundation/Tags.h"
+#include "foundation/TutorialHold.h"
+#include "foundation/UnlockAnnouncement.h"
 #include "menu/StageSelect.h"
+#include "platform/ads/AdService.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/input/Input.h"
@@ -38,6 +44,7 @@ constexpr float kTapRadius = 0.4f;
 constexpr int kIgnoreRaycastLayer = 2;
 constexpr float kClearDelay = 1.5f;
 constexpr float kDeathReloadDelay = 2.0f;
+constexpr float kInterstitialDelay = 1.0f;
 
 void Show(const Handle<GameObject>& object, bool visible) {
     if (GameObject* o = object.Get()) o->SetActive(visible);
@@ -108,7 +115,8 @@ TapManager* GameManager::Taps() const {
 }
 
 void GameManager::Awake() {
-    // 1. The ad service's notifications: no ad manager yet (see ShowInterstitial).
+    // 1. The ad service's finished notifications (AdService::AddFinishedListener) are listened to
+    // once the controller reacts to them.
     RegisterSceneLoaded();
     // 2.
     SaveData& save = SaveData::Of(world());
@@ -259,7 +267,8 @@ Task GameManager::PlayerSet() {
     // 3. The walker waits for the start tap where it stands (GameStart releases it); in the
     // tutorial its guided steps hold and release it instead.
     player->IsClearSet();
-    if (state != State::Play || (TutorialMode() && TutorialHoldsWalker())) player->Stopper(true);
+    if (state != State::Play || (TutorialMode() && ServiceOf<TutorialHold>(world()).TutorialHoldsWalker()))
+        player->Stopper(true);
     if (const auto* moveType = marker->GetComponent<PlayerMoveType>();
         moveType && moveType->moveType == PlayerMoveType::MoveType::Static)
         player->MoveStatic();
@@ -268,7 +277,7 @@ Task GameManager::PlayerSet() {
 void GameManager::Ready() {
     // 1.
     state = State::Ready;
-    HideBannerAd();
+    ServiceOf<AdService>(world()).HideBannerAd();
     SetFadeBlocker(false);
     // 2.
     Show(mainUIBottom, false);
@@ -283,14 +292,15 @@ void GameManager::GameStart() {
     // 1.
     state = State::Play;
     Show(tapStartUI, false);
-    if (PlayerManager* player = playerManager.Get(); player && !(TutorialMode() && TutorialHoldsWalker()))
+    if (PlayerManager* player = playerManager.Get();
+        player && !(TutorialMode() && ServiceOf<TutorialHold>(world()).TutorialHoldsWalker()))
         player->Stopper(false);
     // 2.
     const bool tutorial = TutorialMode();
     Show(mainUIBottom_Home, !tutorial);
     Show(mainUIBottom_Reload, !tutorial);
     Show(mainUIBottom_Config, !tutorial);
-    if (tutorial) TutorialStepON();
+    if (tutorial) ServiceOf<TutorialHold>(world()).TutorialStepON();
     // 3.
     Show(mainUIBottom, true);
 }
@@ -315,11 +325,12 @@ void GameManager::LateUpdate() {
                 if (player->IsGameOverGet()) GameOver();
             }
             // The first touch is the primary pointer here: one over-UI test answers both.
-            if (CanTapFire() && pressed && !input->IsPointerOverUi()) TapFire();
+            if (ServiceOf<TutorialHold>(world()).CanTapFire() && pressed && !input->IsPointerOverUi())
+                TapFire();
             break;
         }
         case State::GameClear:
-            if (award_->NeedsAds()) ShowInterstitial();
+            if (award_->NeedsAds()) ServiceOf<AdService>(world()).ShowInterstitial(kInterstitialDelay);
             break;
         case State::GameOver:
             StartSequence(Reload(kDeathReloadDelay));
@@ -341,7 +352,7 @@ void GameManager::GameClear() {
     }
     // 3.
     Show(mainUI, false);
-    if (!TutorialMode()) ShowBannerAd();
+    if (!TutorialMode()) ServiceOf<AdService>(world()).ShowBannerAd();
     // 4.
     for (const auto& confetti : {confettiParticleLeft, confettiParticleRight})
         if (ParticleSystem* p = confetti.Get()) p->Play();
@@ -374,7 +385,9 @@ Task GameManager::ClearSequence(float delay) {
     Load* load = Loader();
     if (TutorialMode()) {
         if (load) load->tutorial = Load::Tutorial::Clear;
-        ShowTutorialClearPanel();
+        // Without a panel of the tutorial's own, the clear panel's next-stage button leads on
+        // (without coins: the tutorial pays none).
+        if (!ServiceOf<TutorialHold>(world()).ShowTutorialClearPanel()) Show(clearUI, true);
     } else {
         Show(clearCoin, true);
         Show(clearUI, true);
@@ -401,11 +414,19 @@ void GameManager::Result() {
 }
 
 void GameManager::UnlockCheck() {
-    // The unlocks are stored at once; their announcement panel (which would pause the controller
-    // until its OK button) does not exist yet, so nothing is paused.
+    // The unlocks are stored at once; the announcement may pause the controller until it is done.
     Unlock check(world(), Unlock::PLAY);
-    check.UnlockCheck();
-    check.UnlockCheckMode();
+    std::vector<int> charNos;
+    for (const CloakCharacter& chara : check.UnlockCheck()) charNos.push_back(chara._charNo);
+    std::vector<int> modeNos;
+    for (const Mode& mode : check.UnlockCheckMode()) modeNos.push_back(mode._modeNo);
+    // Paused before the call, since the announcement may also end within it.
+    const bool wasPaused = std::exchange(isPause, true);
+    auto resume = [self = Handle<GameManager>(this)] {
+        if (GameManager* gm = self.Get()) gm->isPause = false;
+    };
+    if (!ServiceOf<UnlockAnnouncement>(world()).AnnounceUnlocks(charNos, modeNos, std::move(resume)))
+        isPause = wasPaused;
 }
 
 void GameManager::GameOver() {
@@ -442,13 +463,13 @@ Task GameManager::Reload(float delay) {
 void GameManager::NextStage() {
     // 1.
     if (auto* catalogue = world().GetSystem<AssetCatalogue>()) catalogue->ReleaseUnusedAssets();
-    TutorialDisable();
+    ServiceOf<TutorialHold>(world()).TutorialDisable();
     // 2. The coin counter would count up from the old balance (not built yet): it shows the new one.
     Show(clearCoin, false);
     ShowCoins(award_->updateNumber);
     Show(rewardsCoinUI, true);
     // 3.
-    HideBannerAd();
+    ServiceOf<AdService>(world()).HideBannerAd();
     for (const auto& confetti : {confettiParticleLeft, confettiParticleRight})
         if (ParticleSystem* p = confetti.Get()) p->Stop();
     Show(clearUI, false);
@@ -563,24 +584,5 @@ void GameManager::SetFadeBlocker(bool on) {
     if (GameObject* overlay = fadeUI.Get())
         if (UiImage* blocker = overlay->GetComponent<UiImage>()) blocker->raycastTarget = on;
 }
-
-// --- seams of parts that are not built yet ---------------------------------------------------
-
-bool GameManager::TutorialHoldsWalker() const {
-    return false;
-}
-// The guided tutorial's last step leads on from its own panel; until it exists, the clear panel's
-// next-stage button does (without coins: the tutorial pays none).
-void GameManager::ShowTutorialClearPanel() {
-    Show(clearUI, true);
-}
-bool GameManager::CanTapFire() const {
-    return true;
-}
-void GameManager::TutorialStepON() {}
-void GameManager::TutorialDisable() {}
-void GameManager::ShowBannerAd() {}
-void GameManager::HideBannerAd() {}
-void GameManager::ShowInterstitial() {}
 
 }  // namespace ew

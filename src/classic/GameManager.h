@@ -1,7 +1,9 @@
 #pragma once
 // The controller of the "Classic" scene: shows the home menu or builds the stage the player stands
 // at, places the walker, waits for the start tap, forwards taps during play, notices the goal and
-// deaths, runs the clear sequence and the restart, and writes progress to the save store.
+// deaths, runs the clear sequence and the restart, and writes progress to the save store. The
+// tutorial, the ads and the unlock announcement are reached as services of the world
+// (TutorialHold, AdService, UnlockAnnouncement), which do nothing until they are provided.
 #include <memory>
 #include <string>
 
@@ -115,15 +117,6 @@ private:
     void UnlockCheck();
     void ShowCoins(int coins);
     void SetFadeBlocker(bool on);
-    // Reached through these until the tutorial, ads and announcements exist.
-    bool TutorialHoldsWalker() const;
-    void ShowTutorialClearPanel();
-    bool CanTapFire() const;
-    void TutorialStepON();
-    void TutorialDisable();
-    void ShowBannerAd();
-    void HideBannerAd();
-    void ShowInterstitial();
 
     int stageNo = 0;
     bool isAllClear = false;

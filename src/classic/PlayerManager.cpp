@@ -12,9 +12,11 @@
 #include "foundation/ClassicConst.h"
 #include "foundation/SceneNames.h"
 #include "foundation/Tags.h"
+#include "foundation/VersusLink.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/physics/Collider.h"
@@ -176,47 +178,61 @@ bool PlayerManager::WallCheck() {
 }
 
 void PlayerManager::OnCollisionEnter(const Collision& collision) {
-    const GameObject& other = *collision.gameObject;
-    if (other.CompareTag("Trap") || other.CompareTag("Wepon")) {
-        TrapTouched();
-    } else if (other.CompareTag("Interior") || other.CompareTag("InteriorCanFire")) {
-        // Crushed only by what comes from above; furniture pushed from the side does nothing.
-        const Vec3 otherPosition = collision.transform ? collision.transform->position() : Vec3(0);
-        if (!isGameOver && otherPosition.y - transform().position().y > kCrushHeight) {
-            isGameOver = true;
-            gameOverNo = 2;
-        }
-    } else if (other.CompareTag("Floor")) {
-        if (!isFloor && !isClear && !isGameOver && GameManager::state == GameManager::State::Play) {
-            isFloor = true;
-            if (!isGoalFront) FloorLanding();
-        }
-    } else if (other.CompareTag("VS")) {
-        if (IsNetworked() && IsMine()) SetPlayerEntryState(true);
-    } else if (other.CompareTag("Finish")) {
-        if (IsNetworked()) isResultStage = true;
-    }
+    if (const auto* row = WalkerContactTable::Find(collision.gameObject->tag, WalkerContactRow::kCollision))
+        Contact(row->rule, collision.transform ? collision.transform->position() : Vec3(0));
 }
 
 void PlayerManager::OnCollisionExit(const Collision& collision) {
-    if (collision.gameObject->CompareTag("Floor") && !isClear && !isGameOver) isFloor = false;
+    const auto* row = WalkerContactTable::Find(collision.gameObject->tag, WalkerContactRow::kCollision);
+    if (row && row->rule == WalkerContactRow::Rule::GoalFloor && !isClear && !isGameOver) isFloor = false;
 }
 
 void PlayerManager::OnTriggerEnter(Collider& other) {
     GameObject& go = other.gameObject();
-    if (go.CompareTag("Trap") || go.CompareTag("Wepon")) {
-        TrapTouched();
-    } else if (go.CompareTag("GoalFront")) {
-        isGoalFront = true;
-        if (moveDirection != MOVE_DIR::BACK) GoalFrontEntered();
-    } else if (go.CompareTag("Goal")) {
-        isClear = true;
-        SetTrigger("Cast Spell");
-        if (IsNetworked()) SetPlayerGoalState(true);
-    } else if (go.CompareTag("ResultPlayerDummy")) {
-        gameObject().tag = "ResultPlayer1";
-    } else if (go.CompareTag("ResultPlayerDummy2")) {
-        gameObject().tag = "ResultPlayer2";
+    if (const auto* row = WalkerContactTable::Find(go.tag, WalkerContactRow::kTrigger))
+        Contact(row->rule, go.transform().position());
+}
+
+void PlayerManager::Contact(WalkerContactRow::Rule rule, const Vec3& otherPosition) {
+    using Rule = WalkerContactRow::Rule;
+    switch (rule) {
+        case Rule::Deadly:
+            TrapTouched();
+            break;
+        case Rule::CrushFromAbove:
+            // Crushed only by what comes from above; furniture pushed from the side does nothing.
+            if (!isGameOver && otherPosition.y - transform().position().y > kCrushHeight) {
+                isGameOver = true;
+                gameOverNo = 2;
+            }
+            break;
+        case Rule::GoalFloor:
+            if (!isFloor && !isClear && !isGameOver && GameManager::state == GameManager::State::Play) {
+                isFloor = true;
+                if (!isGoalFront) FloorLanding();
+            }
+            break;
+        case Rule::GoalFront:
+            isGoalFront = true;
+            if (moveDirection != MOVE_DIR::BACK) GoalFrontEntered();
+            break;
+        case Rule::Goal:
+            isClear = true;
+            SetTrigger("Cast Spell");
+            if (IsNetworked()) ServiceOf<VersusLink>(world()).SetPlayerGoalState(true);
+            break;
+        case Rule::VsEntry:
+            if (IsNetworked() && IsMine()) ServiceOf<VersusLink>(world()).SetPlayerEntryState(true);
+            break;
+        case Rule::Finish:
+            if (IsNetworked()) isResultStage = true;
+            break;
+        case Rule::ResultPlayer1:
+            gameObject().tag = Tag::ResultPlayer1;
+            break;
+        case Rule::ResultPlayer2:
+            gameObject().tag = Tag::ResultPlayer2;
+            break;
     }
 }
 
@@ -346,12 +362,12 @@ void PlayerManager::SetTrigger(const char* name) {
     if (Animator* a = animator.Get()) a->SetTrigger(name);
 }
 
-void PlayerManager::SetPlayerEntryState(bool) {
-    // Versus: sets "pl" (the local actor number) and "en" on the local network player.
+bool PlayerManager::IsNetworked() const {
+    return ServiceOf<VersusLink>(world()).IsNetworked(gameObject());
 }
 
-void PlayerManager::SetPlayerGoalState(bool) {
-    // Versus: sets "pl" (the local actor number) and "go" on the local network player.
+bool PlayerManager::IsMine() const {
+    return ServiceOf<VersusLink>(world()).IsMine(gameObject());
 }
 
 }  // namespace ew

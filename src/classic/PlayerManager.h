@@ -2,8 +2,10 @@
 // The walker: walks sideways through the stage on its own, turns at walls, falls when the ground
 // gives way, runs towards the goal once it lands on the goal floor, turns into the goal and dies on
 // traps, weapons and furniture falling on it. It reports through isClear and isGameOver, which the
-// stage's controller reads each frame.
+// stage's controller reads each frame. Which tags act on it, and how, is the walker contact table
+// (classic/WalkerContactTable.h); its versus side goes through VersusLink.
 #include "audio/Voice.h"
+#include "classic/WalkerContactTable.h"
 #include "platform/anim/AnimationEventTarget.h"
 #include "platform/assets/AssetRequest.h"
 #include "platform/core/Component.h"
@@ -105,6 +107,7 @@ private:
     void Walk(float sign);
     void Face(float yawDegrees);
     bool WallCheck();
+    void Contact(WalkerContactRow::Rule rule, const Vec3& otherPosition);
     void TrapTouched();
     void FloorLanding();
     void GoalFrontEntered();
@@ -115,13 +118,10 @@ private:
     void SetBool(const char* name, bool value);
     void SetTrigger(const char* name);
 
-    // Versus (the network view `myView`, GhostScriptsOn, and the remote calls "Win", "Lose" and
-    // "Draw" with WinRPC, LoseRPC and DrawRPC) comes with the versus battle. Until then the walker
-    // has no network view: it is never networked and publishes nothing.
-    bool IsNetworked() const { return false; }
-    bool IsMine() const { return false; }
-    void SetPlayerEntryState(bool isEntry);
-    void SetPlayerGoalState(bool isGoal);
+    // Versus: the network view, GhostScriptsOn and the remote calls "Win", "Lose" and "Draw" come
+    // with the versus battle; until then VersusLink says the walker is not networked.
+    bool IsNetworked() const;
+    bool IsMine() const;
 };
 
 }  // namespace ew

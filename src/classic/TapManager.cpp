@@ -4,15 +4,20 @@
 
 #include "classic/GameManager.h"
 #include "foundation/ClassicConst.h"
-#include "foundation/SceneNames.h"
-#include "foundation/Tags.h"
-#include "menu/MenuSceneLoad.h"
-#include "menu/MenuSound.h"
+#include "foundation/FireTarget.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
+#include "foundation/SceneNames.h"
+#include "foundation/Tags.h"
+#include "foundation/TapFireTable.h"
+#include "foundation/VersusLink.h"
 #include "foundation/VsConst.h"
+#include "menu/MenuSceneLoad.h"
+#include "menu/MenuSound.h"
 #include "menu/StageSelect.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/render/MeshRenderer.h"
@@ -23,9 +28,6 @@
 namespace ew {
 
 namespace {
-
-constexpr Color kBurnt{0, 0, 0, 1};
-constexpr Color kLit{1, 0, 0, 1};
 
 void SetActive(const Handle<GameObject>& object, bool active) {
     if (GameObject* o = object.Get()) o->SetActive(active);
@@ -200,12 +202,12 @@ void TapManager::Cloak() {
 }
 
 void TapManager::VsReload() {
-    VsBattleReload();
+    ServiceOf<VersusLink>(world()).VsBattleReload();
 }
 
 void TapManager::VsReturn() {
     PlayTapPositiveSE();
-    LeaveRoom();
+    ServiceOf<VersusLink>(world()).LeaveRoom();
 }
 
 void TapManager::OnLeftRoom() {
@@ -213,7 +215,8 @@ void TapManager::OnLeftRoom() {
 }
 
 void TapManager::Cancel() {
-    if (GameObject* network = world().FindWithTag(Tag::NetworkManager)) ConnectCancel(*network);
+    if (GameObject* network = world().FindWithTag(Tag::NetworkManager))
+        ServiceOf<VersusLink>(world()).ConnectCancel(*network);
 }
 
 void TapManager::UseBluePortion() {
@@ -234,7 +237,7 @@ void TapManager::UseBluePortion() {
 
 void TapManager::RewardedVs() {
     SendAnalyticsEvent(world(), AnalyticsConst::KEY_054);
-    ShowRewardedVideo();
+    ServiceOf<AdService>(world()).ShowRewardedVideo();
 }
 
 void TapManager::RewardedCoin() {
@@ -243,41 +246,28 @@ void TapManager::RewardedCoin() {
     SendAnalyticsEvent(world(), AnalyticsConst::KEY_053);
     PlayTapPositiveSE();
     if (gm) gm->RewardsTypeSet(GameManager::RewardType::Coin);
-    ShowRewardedVideo();
+    ServiceOf<AdService>(world()).ShowRewardedVideo();
 }
 
 void TapManager::RewardedScore() {
     SendAnalyticsEvent(world(), AnalyticsConst::KEY_055);
     PlayTapPositiveSE();
-    ShowRewardedVideo();
+    ServiceOf<AdService>(world()).ShowRewardedVideo();
 }
-
-// --- seams: these call the versus controller, the networking service and the ad manager ---------
-
-void TapManager::VsBattleReload() {}
-void TapManager::LeaveRoom() {}
-void TapManager::ConnectCancel(GameObject& /*networkManager*/) {}
-void TapManager::ShowRewardedVideo() {}
 
 // --- the dispatcher ------------------------------------------------------------------------------
 
 void TapManager::TapObjCheck(GameObject& tapObj, const std::string& tapObjTag,
                              std::optional<Vec3> tapObjPos) {
-    // Each row first makes its call on the object's component, then tints and removes it. The
-    // components called (FireBlockSpread, Interior, Bomb, Rocket, Fireplace, Candle) come with the
-    // stage objects; until then those rows only tint and remove.
-    (void)tapObjPos;
-    if (tapObjTag == "IceBlock" || tapObjTag == "FireBlock") {
-        StartSequence(ChangeColor(&tapObj, kBurnt, 1.0f));
-    } else if (tapObjTag == "FireBlockSpread") {
-        StartSequence(ChangeColor(&tapObj, kBurnt, 1.5f));
-    } else if (tapObjTag == "InteriorCanFire") {
-        StartSequence(ChangeColor(&tapObj, kBurnt, 1.5f));
-    } else if (tapObjTag == "Bomb") {
-        StartSequence(ChangeColor(&tapObj, kLit, 2.0f));
+    const TapFireRow* row = TapFireTable::Find(tapObjTag);
+    if (!row) return;
+    // The object's own reaction comes first, then the tint and removal.
+    if (row->call != TapFireRow::Call::None) {
+        const std::optional<Vec3> point =
+            row->call == TapFireRow::Call::WithTapPoint ? tapObjPos : std::nullopt;
+        for (FireTarget* target : tapObj.GetComponents<FireTarget>()) target->CatchFire(point);
     }
-    // "Rocket", "FirePlace" and "Candle" are lit by their own components and neither tinted nor
-    // removed here; every other tag does nothing.
+    if (row->tint) StartSequence(ChangeColor(&tapObj, *row->tint, row->seconds));
 }
 
 Task TapManager::ChangeColor(Handle<GameObject> tapObj, Color toColor, float duration) {

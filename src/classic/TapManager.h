@@ -1,6 +1,9 @@
 #pragma once
 // The home menu's, level list's and stage list's button handlers, and the tap dispatcher: the one
-// entry point through which a tapped (or fire-reached) stage object catches fire, by its tag.
+// entry point through which a tapped (or fire-reached) stage object catches fire. What happens by
+// tag is the tap fire table (foundation/TapFireTable.h); the object's FireTarget components are
+// called where its row says so. The versus buttons and the rewarded videos go to VersusLink and
+// AdService.
 #include <optional>
 #include <string>
 #include "platform/core/Component.h"
@@ -74,11 +77,6 @@ private:
     // the level's stage list.
     void LevelSelect(int unlockPoint, int listThreshold, const std::string& lvName);
     void PlayLockSE();
-    // Reached through these until the versus controller, the networking service and the ads exist.
-    void VsBattleReload();
-    void LeaveRoom();
-    void ConnectCancel(GameObject& networkManager);
-    void ShowRewardedVideo();
 };
 
 }  // namespace ew

@@ -13,18 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "app/ProjectSettings.h"
 #include "assetgen/Part.h"
-#include "classic/ClassicComponents.h"
-#include "platform/anim/AnimRegistration.h"
-#include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GltfLoader.h"
-#include "platform/render/MaterialAsset.h"
-#include "platform/render/RenderComponents.h"
 
 namespace ew::test {
 
@@ -49,26 +42,17 @@ inline std::map<std::string, std::string> FilesBelow(const std::filesystem::path
     return files;
 }
 
-// The project's layers, the render, physics, animation and game components, the gltf, material and
-// animation kinds, an animator and a physics world, and the part's catalogue.
+// The game's world set-up with the project's layers over the part's catalogue.
 class GeneratedPartWorld {
 public:
     explicit GeneratedPartWorld(const std::filesystem::path& part) {
-        RegisterRenderComponents(registry);
-        RegisterPhysicsComponents(registry);
-        RegisterAnimComponents(registry);
-        RegisterClassicComponents(registry);
-        world = std::make_unique<World>(
-            registry,
-            ProjectSettings::Load(std::filesystem::path(EMBERWALK_ASSETS_DIR) / "project.json").layers);
-        catalogue = &world->AddSystem<AssetCatalogue>(*world);
-        RegisterGltfAssetKind(catalogue->kinds());
-        RegisterMaterialAssetKind(catalogue->kinds());
-        RegisterAnimAssetKinds(*catalogue);
-        world->AddSystem<AnimatorSystem>();
-        world->AddSystem<PhysicsWorld>(*world);
-        catalogue->AddManifest((part / "catalogue.json").string());
-        world->SetAssetKeyCheck([this](const std::string& key) { return catalogue->Contains(key); });
+        GameSetupOptions setup;
+        setup.layers =
+            ProjectSettings::Load(std::filesystem::path(EMBERWALK_ASSETS_DIR) / "project.json").layers;
+        setup.manifests = {part / "catalogue.json"};
+        GameWorld game = MakeGameWorld(registry, std::move(setup));
+        world = std::move(game.world);
+        catalogue = game.catalogue;
     }
 
     template <class T>

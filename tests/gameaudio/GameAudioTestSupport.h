@@ -1,7 +1,8 @@
 #pragma once
-// A small world for the game's audio: the mixer in its null-device mode with the project's three
-// groups, an asset catalogue over a manifest of short WAV clips written into a temporary folder
-// (music, effects and two voice sets under their labels), a headless device and the save store.
+// A small world for the game's audio (the game's world set-up): the mixer in its null-device mode
+// with the project's three groups, an asset catalogue over a manifest of short WAV clips written into a
+// temporary folder (music, effects and two voice sets under their labels), a headless device and the save
+// store.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "assets/TempAssetFolder.h"
 #include "audio/AudioTestSupport.h"
 #include "audio/GameAudioComponents.h"
@@ -20,7 +22,6 @@
 #include "platform/core/ClassWide.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
-#include "platform/device/DeviceService.h"
 #include "platform/device/HeadlessDevice.h"
 
 namespace ew::test {
@@ -45,19 +46,16 @@ protected:
 
     GameAudioWorld() {
         ResetClassWideFields();
-        RegisterAudioComponents(registry);
-        RegisterGameAudioComponents(registry);
         registry.Register<TestVoices>("TestVoices");
-        world = std::make_unique<World>(registry);
-        mixer = &world->AddSystem<AudioMixer>(
-            *world, AudioMixerOptions{.nullDevice = true, .groups = {"BGM", "SE", "VOICE"}});
-        catalogue = &world->AddSystem<AssetCatalogue>(*world);
-        RegisterAudioAssetKinds(*catalogue);
         WriteManifest();
-        catalogue->AddManifest(folder.Path("catalogue.json"));
-        world->AddSystem<DeviceService>(
-            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Audio", "1.0"}, folder.Path("data")));
-        world->AddSystem<SaveData>(*world);
+        GameSetupOptions setup;
+        setup.manifests = {folder.Path("catalogue.json")};
+        setup.device =
+            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Audio", "1.0"}, folder.Path("data"));
+        GameWorld game = MakeGameWorld(registry, std::move(setup));
+        world = std::move(game.world);
+        mixer = game.mixer;
+        catalogue = game.catalogue;
     }
     ~GameAudioWorld() override { ResetClassWideFields(); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A world as the app builds it for the loader, over a small catalogue written by the test: seven
-// backdrop rooms with a "Floor" each, five floors, ten skies, a tutorial stage and stage templates
-// (index 0, 23 and 99 of their own, the rest one placeholder), two walkers naming their voice sets,
+// A world as the app builds it (the game's world set-up) for the loader, over a small catalogue written by
+// the test: seven backdrop rooms with a "Floor" each, five floors, ten skies, a tutorial stage and stage
+// templates (index 0, 23 and 99 of their own, the rest one placeholder), two walkers naming their voice sets,
 // two voice sets of one clip each and the unlock pictures. The scenes "Load" (the loader with
 // every reference filled and a loading bar) and "Classic" (one marker object) are built in.
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "assets/TempAssetFolder.h"
-#include "audio/Voice.h"
 #include "classic/ClassicComponents.h"
 #include "classic/Load.h"
 #include "classic/LoadingBar.h"
@@ -22,30 +22,14 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/device/DeviceService.h"
 #include "platform/device/HeadlessDevice.h"
 #include "platform/render/ImageAsset.h"
-#include "platform/render/MaterialAsset.h"
 #include "platform/render/PngFile.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/UiComponents.h"
 #include "services/AnalyticsManager.h"
 
 namespace ew::test {
-
-// What the loader reads of a walker template: the voice set its walker component names. The real
-// walker is not needed for that, only its component name and field.
-struct WalkerStandIn : Component {
-    Voice::VoiceType voiceType = Voice::VoiceType::M_01;
-    static void DescribeFields(FieldList<WalkerStandIn>& f) {
-        f.Enum("voiceType", &WalkerStandIn::voiceType,
-               {{"M_01", Voice::VoiceType::M_01},
-                {"M_02", Voice::VoiceType::M_02},
-                {"F_02", Voice::VoiceType::F_02}});
-    }
-};
 
 // Records the loading bar's value after each frame's Update, where the bar has been set.
 struct BarProbe : Component {
@@ -66,12 +50,7 @@ class LoaderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetClassWideFields();
-        registry_.Register<Load>("Load");
-        registry_.Register<LoadingBar>("LoadingBar");
-        registry_.Register<WalkerStandIn>("PlayerManager");
         registry_.Register<BarProbe>("BarProbe");
-        RegisterRenderComponents(registry_);
-        RegisterUiComponents(registry_);
         WriteAssets();
     }
     void TearDown() override {
@@ -83,18 +62,11 @@ protected:
     // fixture's); the scenes are not opened yet.
     World& MakeWorld(const std::string& manifest = "catalogue.json") {
         world_.reset();
-        world_ = std::make_unique<World>(registry_);
-        world_->AddSystem<DeviceService>(
-            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Walker", "1.0"}, folder_.Path("data")));
-        world_->AddSystem<AnalyticsManager>();
-        world_->AddSystem<SaveData>(*world_);
-        auto& catalogue = world_->AddSystem<AssetCatalogue>(*world_);
-        RegisterImageAssetKind(catalogue.kinds());
-        RegisterMaterialAssetKind(catalogue.kinds());
-        RegisterAudioAssetKinds(catalogue);
-        catalogue.AddManifest(folder_.Path(manifest));
-        world_->SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
-        world_->AddSystem<Renderer>();
+        GameSetupOptions setup;
+        setup.manifests = {folder_.Path(manifest)};
+        setup.device =
+            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Walker", "1.0"}, folder_.Path("data"));
+        world_ = MakeGameWorld(registry_, std::move(setup)).world;
         world_->scenes().AddBuiltin("Load", LoadScene().dump());
         world_->scenes().AddBuiltin("Classic", R"({"format": 1, "objects": [{"name": "ClassicMarker"}]})");
         return *world_;

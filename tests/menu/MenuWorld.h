@@ -1,6 +1,6 @@
 #pragma once
-// A small world for the home menu and the tap dispatcher: the save store and a headless device in a
-// temporary folder, the audio manager over short effect and music clips (so a test can see which
+// A small world for the home menu and the tap dispatcher: the game's world set-up with a headless
+// device in a temporary folder, the audio manager over short effect and music clips (so a test can see which
 // effects sound), tweens, and empty stand-ins for the scenes the buttons open ("Option" excepted).
 #include <gtest/gtest.h>
 
@@ -12,23 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "assets/TempAssetFolder.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioTestSupport.h"
 #include "classic/ClassicComponents.h"
 #include "foundation/SaveData.h"
-#include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioRegistration.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
-#include "platform/device/DeviceService.h"
 #include "platform/device/HeadlessDevice.h"
-#include "platform/input/Input.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiComponents.h"
 
 namespace ew::test {
 
@@ -48,23 +43,16 @@ protected:
 
     MenuWorld() {
         ResetClassWideFields();
-        RegisterUiComponents(registry);
-        RegisterAudioComponents(registry);
-        RegisterClassicComponents(registry);
-        world = std::make_unique<World>(registry);
-        world->AddSystem<Input>();
-        world->AddSystem<TweenManager>();
-        mixer = &world->AddSystem<AudioMixer>(
-            *world, AudioMixerOptions{.nullDevice = true, .groups = {"BGM", "SE", "VOICE"}});
-        auto& catalogue = world->AddSystem<AssetCatalogue>(*world);
-        RegisterAudioAssetKinds(catalogue);
         WriteManifest();
-        catalogue.AddManifest(folder.Path("catalogue.json"));
+        GameSetupOptions setup;
+        setup.manifests = {folder.Path("catalogue.json")};
         auto device =
             std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Menu", "2.3.4"}, folder.Path("data"));
         this->device = device.get();
-        world->AddSystem<DeviceService>(std::move(device));
-        world->AddSystem<SaveData>(*world);
+        setup.device = std::move(device);
+        GameWorld game = MakeGameWorld(registry, std::move(setup));
+        world = std::move(game.world);
+        mixer = game.mixer;
         for (const char* scene : {"Home", "Classic", "Cloak", "VSLobby"})
             world->scenes().AddBuiltin(scene, R"({"format": 1, "objects": []})");
         world->LoadSceneNow("Home");

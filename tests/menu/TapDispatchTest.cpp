@@ -3,10 +3,26 @@
 #include "MenuWorld.h"
 #include "classic/TapAnimation.h"
 #include "classic/TapManager.h"
+#include "foundation/FireTarget.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ew::test {
 namespace {
+
+// Stands in for a stage object's reaction to fire: writes down each call with the colour the
+// object had at that moment.
+class RecordingFireTarget : public Component, public FireTarget {
+public:
+    struct Call {
+        std::optional<Vec3> tapPoint;
+        Color colorThen;
+    };
+    void CatchFire(std::optional<Vec3> tapPoint) override {
+        auto* part = gameObject().GetComponentInChildren<MeshRenderer>();
+        calls.push_back({tapPoint, part ? part->material().color : Color{}});
+    }
+    std::vector<Call> calls;
+};
 
 class TapDispatchTest : public MenuWorld {
 protected:
@@ -26,6 +42,67 @@ protected:
 
     TapManager* taps = nullptr;
 };
+
+TEST_F(TapDispatchTest, TheTableSaysWhetherTheFireTargetIsCalledAndWithWhichPoint) {
+    enum class Expect { NotCalled, WithoutPoint, WithTapPoint };
+    struct Case {
+        const char* tag;
+        Expect call;
+        bool removed;  // tinted and removed by the dispatcher
+    };
+    const Case cases[] = {{"FireBlock", Expect::NotCalled, true},
+                          {"IceBlock", Expect::NotCalled, true},
+                          {"FireBlockSpread", Expect::WithoutPoint, true},
+                          {"InteriorCanFire", Expect::WithTapPoint, true},
+                          {"Bomb", Expect::WithoutPoint, true},
+                          {"Rocket", Expect::WithoutPoint, false},
+                          {"FirePlace", Expect::WithoutPoint, false},
+                          {"Candle", Expect::WithoutPoint, false},
+                          {"Untagged", Expect::NotCalled, false},
+                          {"candle", Expect::NotCalled, false}};
+    const Color from{0.2f, 0.4f, 0.6f, 1};
+    const Vec3 point{1.5f, 2.5f, -0.5f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        GameObject& block = MakeBlock(c.tag, from);
+        auto& target = block.AddComponent<RecordingFireTarget>();
+        Handle<GameObject> handle(&block);
+        taps->TapObjCheck(block, block.tag, point);
+        if (c.call == Expect::NotCalled) {
+            EXPECT_TRUE(target.calls.empty());
+        } else {
+            ASSERT_EQ(target.calls.size(), 1u);
+            // Called before the tint has begun.
+            EXPECT_EQ(target.calls[0].colorThen, from);
+            if (c.call == Expect::WithTapPoint) {
+                EXPECT_EQ(target.calls[0].tapPoint, std::optional<Vec3>(point));
+            } else {
+                EXPECT_FALSE(target.calls[0].tapPoint.has_value());
+            }
+        }
+        RunFrames(130);  // past the longest tint
+        EXPECT_EQ(!handle, c.removed);
+        if (GameObject* left = handle.Get()) {
+            EXPECT_EQ(ColorOf(*left), from);
+            world->Destroy(*left);
+        }
+        RunFrames(1);
+    }
+}
+
+TEST_F(TapDispatchTest, SpreadingFireCallsWithoutAPointAndEveryFireTargetOfTheObjectItselfHearsIt) {
+    GameObject& chair = MakeBlock("InteriorCanFire", {1, 1, 1, 1});
+    auto& first = chair.AddComponent<RecordingFireTarget>();
+    auto& second = chair.AddComponent<RecordingFireTarget>();
+    // A part below the tapped object is not the object: its own reaction is not called.
+    auto& onPart = chair.transform().GetChild(0)->gameObject().AddComponent<RecordingFireTarget>();
+    taps->TapObjCheck(chair, chair.tag, std::nullopt);
+    ASSERT_EQ(first.calls.size(), 1u);
+    ASSERT_EQ(second.calls.size(), 1u);
+    EXPECT_FALSE(first.calls[0].tapPoint.has_value());
+    EXPECT_FALSE(second.calls[0].tapPoint.has_value());
+    EXPECT_TRUE(onPart.calls.empty());
+}
 
 void ExpectColorNear(Color actual, Color expected, float tolerance = 0.02f) {
     EXPECT_NEAR(actual.r, expected.r, tolerance);

@@ -1,17 +1,19 @@
 #pragma once
-// A World as the app builds it for the progression rules: a headless device on a clock the test can
-// move, the analytics recorder and the save store in a fresh data folder.
+// A World as the app builds it (the game's world set-up) for the progression rules: a headless device on a
+// clock the test can move, the analytics recorder and the save store in a fresh data folder.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "foundation/SaveData.h"
 #include "foundation/SaveTestSupport.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
-#include "platform/device/DeviceService.h"
+#include "platform/device/FixedClock.h"
+#include "platform/device/HeadlessDevice.h"
 #include "services/AnalyticsManager.h"
 
 namespace ew::test {
@@ -29,14 +31,13 @@ protected:
 
     // A fresh world on the same folder: what a restart of the game sees.
     std::unique_ptr<World> MakeWorld() {
-        auto world = std::make_unique<World>(registry_);
         auto device = std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Walker", "1.0"}, folder_);
         auto clock = std::make_unique<FixedClock>(kClockUtc, 20261222);
         clock_ = clock.get();
         device->SetClock(std::move(clock));
-        world->AddSystem<DeviceService>(std::move(device));
-        world->AddSystem<AnalyticsManager>();
-        world->AddSystem<SaveData>(*world);
+        GameSetupOptions setup;
+        setup.device = std::move(device);
+        auto world = MakeGameWorld(registry_, std::move(setup)).world;
         return world;
     }
     void Restart() {

@@ -17,27 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "classic/ClassicComponents.h"
+#include "app/GameSetup.h"
 #include "classic/GameManager.h"
 #include "classic/PlayerManager.h"
 #include "classic/PlayerMoveType.h"
-#include "platform/anim/AnimRegistration.h"
-#include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/AssetCatalogue.h"
-#include "platform/audio/AudioRegistration.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/World.h"
-#include "platform/device/DeviceService.h"
 #include "platform/device/HeadlessDevice.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GltfLoader.h"
-#include "platform/render/ImageAsset.h"
-#include "platform/render/MaterialAsset.h"
-#include "platform/render/RenderComponents.h"
 
 namespace ew::test {
 namespace {
@@ -108,33 +99,23 @@ public:
     }
 };
 
-// A world with the engine parts the stages and the walkers use, the hand-made catalogue and the
-// generated stage models, rooms and characters.
+// The game's world set-up over the hand-made catalogue and the generated stage models, rooms and
+// characters.
 class StageWorld {
 public:
     StageWorld() {
-        RegisterRenderComponents(registry);
-        RegisterPhysicsComponents(registry);
-        RegisterAnimComponents(registry);
-        RegisterAudioComponents(registry);
-        RegisterClassicComponents(registry);
         registry.Register<WalkerWatch>("WalkerWatch");
-        world = std::make_unique<World>(registry, ProjectLayers());
-        world->AddSystem<DeviceService>(
-            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Stages", "1.0"}, folder / "data"));
-        catalogue = &world->AddSystem<AssetCatalogue>(*world);
-        RegisterGltfAssetKind(catalogue->kinds());
-        RegisterImageAssetKind(catalogue->kinds());
-        RegisterMaterialAssetKind(catalogue->kinds());
-        RegisterAnimAssetKinds(*catalogue);
-        RegisterAudioAssetKinds(*catalogue);
-        world->AddSystem<AnimatorSystem>();
-        physics = &world->AddSystem<PhysicsWorld>(*world);
-        catalogue->AddManifest((fs::path(EMBERWALK_ASSETS_DIR) / "catalogue.json").string());
+        GameSetupOptions setup;
+        setup.layers = ProjectLayers();
+        setup.manifests = {fs::path(EMBERWALK_ASSETS_DIR) / "catalogue.json"};
         for (const char* part : {"props", "characters"})
-            catalogue->AddManifest(
-                (fs::path(EMBERWALK_GENERATED_ASSETS_DIR) / part / "catalogue.json").string());
-        world->SetAssetKeyCheck([this](const std::string& key) { return catalogue->Contains(key); });
+            setup.manifests.push_back(fs::path(EMBERWALK_GENERATED_ASSETS_DIR) / part / "catalogue.json");
+        setup.device =
+            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Stages", "1.0"}, folder / "data");
+        GameWorld game = MakeGameWorld(registry, std::move(setup));
+        world = std::move(game.world);
+        catalogue = game.catalogue;
+        physics = game.physics;
     }
     ~StageWorld() {
         world.reset();

@@ -1,6 +1,6 @@
 #pragma once
-// A small stage for the walker: the project's layers ("Stage" 8, "Player" 9), physics, an animator
-// system, a headless device, an asset catalogue holding a one-object ragdoll prefab, and a walker
+// A small stage for the walker: the game's world set-up with the layers "Stage" 8 and "Player" 9,
+// a headless device, an asset catalogue holding a one-object ragdoll prefab, and a walker
 // built in code the way the character prefabs build it: feet at the pivot, a capsule of radius 0.42
 // and height 2.2 above it, rotation frozen, the walker's animator parameters. Its sounds go to
 // `sounds` (through the walker's sound seam) instead of an audio manager.
@@ -16,23 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "audio/PlayerVoices.h"
-#include "classic/ClassicComponents.h"
 #include "classic/GameManager.h"
 #include "classic/PlayerManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/anim/AnimatorSystem.h"
-#include "platform/assets/AssetCatalogue.h"
-#include "platform/assets/AssetManifest.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/device/DeviceService.h"
 #include "platform/device/HeadlessDevice.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace ew::test {
@@ -112,19 +106,16 @@ inline float Yaw(const Transform& t) {
 class WalkerFixture : public ::testing::Test {
 protected:
     WalkerFixture() {
-        RegisterPhysicsComponents(registry);
-        RegisterClassicComponents(registry);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "ragdoll.json") << R"({"format": 1, "objects": [{"name": "Ragdoll"}]})";
-        world = std::make_unique<World>(registry, WalkerLayers());
-        world->AddSystem<PhysicsWorld>(*world);
-        world->AddSystem<AnimatorSystem>();
-        world->AddSystem<DeviceService>(
-            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Walker", "1.0"}, folder / "data"));
-        auto& catalogue = world->AddSystem<AssetCatalogue>(*world);
-        catalogue.AddManifest(AssetManifest::FromText(
-            R"({"format": 1, "assets": [{"key": "Test/Ragdoll", "path": "ragdoll.json", "kind": "prefab"}]})",
-            "test catalogue", folder.string(), catalogue.kinds()));
+        std::ofstream(folder / "catalogue.json")
+            << R"({"format": 1, "assets": [{"key": "Test/Ragdoll", "path": "ragdoll.json", "kind": "prefab"}]})";
+        GameSetupOptions setup;
+        setup.layers = WalkerLayers();
+        setup.manifests = {folder / "catalogue.json"};
+        setup.device =
+            std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Walker", "1.0"}, folder / "data");
+        world = MakeGameWorld(registry, std::move(setup)).world;
         GameManager::state = GameManager::State::Play;
     }
     ~WalkerFixture() override {

@@ -7,7 +7,9 @@
 #include "WalkerFixture.h"
 #include "classic/DieAnimation.h"
 #include "classic/PlayerCharacter.h"
+#include "foundation/VersusLink.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/ServiceSlot.h"
 
 namespace ew::test {
 namespace {
@@ -231,6 +233,69 @@ TEST_F(WalkerTest, TheGoalFrontTurnsItIntoTheSceneAndTheGoalClearsIt) {
 }
 
 // --- Stopper -----------------------------------------------------------------------------------
+
+// --- versus --------------------------------------------------------------------------------------
+
+// The versus side as the walker sees it, with the player states it is told written down.
+class FakeVersus : public VersusLink {
+public:
+    bool networked = false;
+    bool mine = false;
+    std::vector<std::string> told;
+    bool IsNetworked(const GameObject&) const override { return networked; }
+    bool IsMine(const GameObject&) const override { return mine; }
+    void SetPlayerEntryState(bool isEntry) override {
+        told.push_back(isEntry ? "entry true" : "entry false");
+    }
+    void SetPlayerGoalState(bool isGoal) override { told.push_back(isGoal ? "goal true" : "goal false"); }
+};
+
+struct VersusCase {
+    const char* name;
+    bool networked;
+    bool mine;
+    std::vector<std::string> told;  // on the start stand, then at the goal
+};
+
+class WalkerVersusTest : public WalkerFixture, public ::testing::WithParamInterface<VersusCase> {
+protected:
+    void SetUp() override {
+        versus.networked = GetParam().networked;
+        versus.mine = GetParam().mine;
+        ProvideService<VersusLink>(*world, &versus);
+    }
+    FakeVersus versus;
+};
+
+TEST_P(WalkerVersusTest, TheStartStandAndTheGoalPublishOnlyForANetworkedWalker) {
+    Ground(0, "VS");
+    StageBox("Goal", {1.5f, 1, 0}, {0.5f, 2, 2}, "Goal", true);
+    WatchedWalker& walker = Walker({0, 0.05f, 0});
+    for (int i = 0; i < 60 && !walker.IsClearGet(); ++i) Step();
+    ASSERT_TRUE(walker.IsClearGet());
+    EXPECT_EQ(versus.told, GetParam().told);
+}
+
+TEST_P(WalkerVersusTest, TheResultAreaStopsANetworkedWalkerForGood) {
+    Ground(0, "Finish");
+    WatchedWalker& walker = Walker({0, 0.05f, 0});
+    Step(60);
+    const float landed = walker.transform().position().x;
+    Step(60);
+    // A second on: a walking walker covers 5 units; a stopped one only slides out its last step.
+    const float moved = walker.transform().position().x - landed;
+    if (GetParam().networked) {
+        EXPECT_LT(moved, 1.0f);
+    } else {
+        EXPECT_NEAR(moved, 5, 0.1f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versus, WalkerVersusTest,
+                         ::testing::Values(VersusCase{"Offline", false, false, {}},
+                                           VersusCase{"OwnWalker", true, true, {"entry true", "goal true"}},
+                                           VersusCase{"OpponentsWalker", true, false, {"goal true"}}),
+                         CaseNamer{});
 
 TEST_F(WalkerTest, StopperLeavesTheBodyToPlainPhysics) {
     WatchedWalker& walker = Walker({0, 10, 0});

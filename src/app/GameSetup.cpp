@@ -1,0 +1,95 @@
+#include "app/GameSetup.h"
+
+#include <utility>
+
+#include "app/DemoPanel.h"
+#include "classic/ClassicComponents.h"
+#include "classic/GameManager.h"
+#include "foundation/SaveData.h"
+#include "foundation/TutorialHold.h"
+#include "foundation/UnlockAnnouncement.h"
+#include "foundation/VersusLink.h"
+#include "platform/ads/AdService.h"
+#include "platform/anim/AnimRegistration.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/assets/AssetCatalogue.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioRegistration.h"
+#include "platform/core/ServiceSlot.h"
+#include "platform/core/World.h"
+#include "platform/device/DeviceService.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GltfLoader.h"
+#include "platform/render/ImageAsset.h"
+#include "platform/render/MaterialAsset.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiSystem.h"
+#include "services/AnalyticsManager.h"
+
+namespace ew {
+
+namespace {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+    RegisterUiComponents(registry);
+    RegisterAnimComponents(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterRenderComponents(registry);
+    RegisterClassicComponents(registry);
+    registry.Register<DemoPanel>("DemoPanel");
+}
+
+}  // namespace
+
+std::filesystem::path GameFontFile(const std::filesystem::path& assetsDir) {
+    return assetsDir / "fonts" / "DejaVuSans.ttf";
+}
+
+GameWorld MakeGameWorld(ComponentRegistry& registry, GameSetupOptions options) {
+    if (!registry.Find<GameManager>()) RegisterGameComponents(registry);
+    GameWorld g;
+    g.world = std::make_unique<World>(registry, std::move(options.layers));
+    World& world = *g.world;
+
+    g.input = &world.AddSystem<Input>();
+    g.ui = &world.AddSystem<UiSystem>(world, UiSystemOptions{options.fontFile});
+    AssetCatalogueOptions catalogueOptions;
+    catalogueOptions.policy =
+        options.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
+    g.catalogue = &world.AddSystem<AssetCatalogue>(world, catalogueOptions);
+    AssetCatalogue& catalogue = *g.catalogue;
+    RegisterGltfAssetKind(catalogue.kinds());
+    RegisterImageAssetKind(catalogue.kinds());
+    RegisterMaterialAssetKind(catalogue.kinds());
+    world.AddSystem<TweenManager>();
+    world.AddSystem<AnimatorSystem>();
+    RegisterAnimAssetKinds(catalogue);
+    g.physics = &world.AddSystem<PhysicsWorld>(world);
+    g.mixer = &world.AddSystem<AudioMixer>(world, AudioMixerOptions{options.headless, options.mixerGroups});
+    RegisterAudioAssetKinds(catalogue);
+    // A manifest names kinds of every module, so the manifests are read once they are all registered.
+    for (const auto& manifest : options.manifests) catalogue.AddManifest(manifest.string());
+    world.SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
+    world.AddSystem<AnalyticsManager>();
+    g.renderer = &world.AddSystem<Renderer>();
+    UiSystem* ui = g.ui;
+    g.renderer->SetUiSource([ui] { return &ui->drawList(); });
+    // The save store reads its file from the device's folder on first use, and writes it on each
+    // Save() and once more when the world goes.
+    world.AddSystem<SaveData>(world);
+    if (options.device) world.AddSystem<DeviceService>(std::move(options.device));
+
+    AddServiceSlot<AdService>(world);
+    AddServiceSlot<TutorialHold>(world);
+    AddServiceSlot<VersusLink>(world);
+    AddServiceSlot<UnlockAnnouncement>(world);
+    return g;
+}
+
+}  // namespace ew
