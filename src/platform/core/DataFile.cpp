@@ -41,14 +41,14 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t position, const std::string& token, const typename J::exception& e) {
+    // The position is already part of a syntax error's text.
+    bool parse_error(std::size_t /*position*/, const std::string& token, const typename J::exception& e) {
         // 406: the number does not fit a double; nlohmann reports it through the same path as a syntax error.
         if (e.id == 406) {
             failure_ = "field '" + Path() + "': the number " + token + " is out of range";
         } else {
             failure_ = std::string("not valid JSON: ") + e.what();
         }
-        (void)position;  // already part of a syntax error's text
         return false;
     }
 
