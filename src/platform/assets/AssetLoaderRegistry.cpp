@@ -1,8 +1,10 @@
 #include "platform/assets/AssetLoaderRegistry.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/World.h"
 
@@ -10,12 +12,9 @@ namespace ew {
 
 namespace {
 
+// The catalogue's message already names the asset.
 Json ParseJson(const AssetBytes& bytes) {
-    try {
-        return Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& e) {
-        throw DataError(std::string("not valid JSON: ") + e.what());
-    }
+    return ew::ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "");
 }
 
 }  // namespace
