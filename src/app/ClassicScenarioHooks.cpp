@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::array<const char*, 5> kStateNames{"Stay", "Ready", "Play", "GameClear", "GameOver"};
 constexpr std::array<const char*, 4> kDirectionNames{"LEFT", "RIGHT", "BACK", "STATIC"};
-constexpr std::array<const char*, 7> kTutorialStepNames{"Step0", "Step1", "Step2", "Step3", "Step4", "Step5", "None"};
+constexpr std::array<const char*, 7> kTutorialStepNames{"Step0", "Step1", "Step2", "Step3",
+                                                        "Step4", "Step5", "None"};
 
 OrderedJson ClassicBlock(const World& world) {
     OrderedJson block;
@@ -128,8 +129,11 @@ ScenarioRunner::ConditionParser BlockCondition(std::string prefix, std::function
 
 OrderedJson ClassicShape(const World& world) {
     OrderedJson shape = ClassicBlock(world);
-    shape["walker"] = {
-        {"position", nullptr}, {"isClear", false}, {"isGameOver", false}, {"moveDirection", ""}, {"stopper", false}};
+    shape["walker"] = {{"position", nullptr},
+                       {"isClear", false},
+                       {"isGameOver", false},
+                       {"moveDirection", ""},
+                       {"stopper", false}};
     return shape;
 }
 

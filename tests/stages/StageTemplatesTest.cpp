@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The tutorial's taps come while the walker is held, so it is released as the crate catches
         // fire. The crate it is shown first opens the way to the spikes; the other one, to the goal.
-        PlayCase{"TutorialBurnTheCrateBeforeTheSpikesKills", "Tutorial", {{0, "CrateRight"}}, Outcome::Death, 6},
+        PlayCase{
+            "TutorialBurnTheCrateBeforeTheSpikesKills", "Tutorial", {{0, "CrateRight"}}, Outcome::Death, 6},
         PlayCase{"TutorialBurnTheCrateBeforeTheGoal", "Tutorial", {{0, "CrateLeft"}}, Outcome::Clear, 6},
         PlayCase{"TutorialUntouchedNeverClears", "Tutorial", {}, Outcome::Neither, 6},
         PlayCase{"Stage001BurnTheWall", "001", {{0.5, "FireWall"}}, Outcome::Clear, 6},
