@@ -239,6 +239,7 @@ std::vector<GameObject*> World::Build(const std::vector<const ObjectDef*>& defs,
     };
     // The roots are created inactive so that nothing wakes before the file is complete.
     std::vector<GameObject*> roots;
+    roots.reserve(defs.size());
     for (const ObjectDef* def : defs) roots.push_back(&create(*def, parent));
 
     FieldResolver resolver;
@@ -331,7 +332,8 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent) {
         d.rotation = go.transform_.localRotation_;
         d.scale = go.transform_.localScale_;
         for (const auto& c : go.components_) {
-            const ComponentType* type = registry_.Find(std::type_index(typeid(*c)));
+            const Component& component = *c;
+            const ComponentType* type = registry_.Find(std::type_index(typeid(component)));
             if (!type) continue;  // only registered components can be copied
             ComponentDef cd;
             cd.type = type;
