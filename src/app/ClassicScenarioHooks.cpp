@@ -102,7 +102,8 @@ std::string ValueText(const OrderedJson& value) {
 // Only paths the block can hold are conditions, so a typo is refused before the run.
 ScenarioRunner::ConditionParser BlockCondition(std::string prefix, std::function<OrderedJson()> block,
                                                std::function<OrderedJson()> shape) {
-    return [prefix, block, shape](std::string_view text) -> std::optional<std::function<bool()>> {
+    return [prefix = std::move(prefix), block = std::move(block),
+            shape = std::move(shape)](std::string_view text) -> std::optional<std::function<bool()>> {
         const std::string t = TrimCondition(text);
         if (t.rfind(prefix, 0) != 0) return std::nullopt;
         auto op = t.find("==");

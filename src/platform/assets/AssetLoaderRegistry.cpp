@@ -27,14 +27,14 @@ AssetLoaderRegistry AssetLoaderRegistry::WithBuiltIns() {
     r.Add<AssetBytes>("bytes", [](AssetBytes bytes, const std::string&) {
         return std::make_shared<AssetBytes>(std::move(bytes));
     });
-    r.Add<Json>("json", [](AssetBytes bytes, const std::string&) {
+    r.Add<Json>("json", [](const AssetBytes& bytes, const std::string&) {
         return std::make_shared<Json>(ParseJson(bytes));
     });
     // The text is parsed on the worker; checking it needs the component registry, so that waits for the main
     // thread.
     r.Add<Prefab, Json>(
         "prefab",
-        [](AssetBytes bytes, const std::string&) { return std::make_shared<Json>(ParseJson(bytes)); },
+        [](const AssetBytes& bytes, const std::string&) { return std::make_shared<Json>(ParseJson(bytes)); },
         [](Json& doc, const AssetFinishContext& c) {
             SceneFileOptions options = c.world.fileOptions();
             options.hasAsset = [&catalogue = c.catalogue](const std::string& key) {

@@ -239,6 +239,7 @@ std::vector<GameObject*> World::Build(const std::vector<const ObjectDef*>& defs,
     };
     // The roots are created inactive so that nothing wakes before the file is complete.
     std::vector<GameObject*> roots;
+    roots.reserve(defs.size());
     for (const ObjectDef* def : defs) roots.push_back(&create(*def, parent));
 
     FieldResolver resolver;
