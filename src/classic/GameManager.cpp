@@ -149,7 +149,7 @@ void GameManager::RegisterSceneLoaded() {
     if (!load || load->sceneLoadedListener != 0) return;
     World* w = &world();
     load->sceneLoadedListener = w->AddSceneLoadedListener(
-        [w](const std::string&) {
+        [](const std::string&) {
             if (Load* l = Load::Current()) HideStageBases(*l);
         },
         load);

@@ -332,6 +332,7 @@ Task Load::LoadImages(std::vector<AssetRef>* refs, std::vector<AssetHandle<Image
 
 Task Load::LoadBonusImgs() {
     std::vector<AssetRequest<Image>> requests;
+    requests.reserve(bonusImgReference.size());
     for (int i = 0; i < static_cast<int>(bonusImgReference.size()); ++i)
         requests.push_back(Request<Image>(bonusImgReference, i));
     co_await Until([&requests] {

@@ -75,7 +75,7 @@ Task Tutorial::TutorialStepON(Steps step, float delay) {
     for (GameObject* pointer : pointers) pointer->SetActive(false);
     panel->SetActive(true);
     // 3.
-    for (Handle<GameObject> pointer : std::vector<Handle<GameObject>>(pointers.begin(), pointers.end())) {
+    for (const Handle<GameObject>& pointer : std::vector<Handle<GameObject>>(pointers.begin(), pointers.end())) {
         co_await Seconds(kPointerLead);
         if (GameObject* p = pointer.Get()) p->SetActive(true);
         co_await Seconds(kPointerAfter);

@@ -98,9 +98,11 @@ void LifeClock::Update() {
     if (countKey_.empty() || life >= maxLife_) return;
     std::int64_t elapsed = Now() - lifeLastTime;
     const std::int64_t interval = respawnTimeMinutes * kTicksPerMinute;
-    if (elapsed >= kTicksPerSecond)
-        progress = static_cast<float>(static_cast<double>(elapsed / kTicksPerSecond) /
+    if (elapsed >= kTicksPerSecond) {
+        const std::int64_t wholeSeconds = elapsed / kTicksPerSecond;  // the bar moves by whole seconds
+        progress = static_cast<float>(static_cast<double>(wholeSeconds) /
                                       static_cast<double>(respawnTimeMinutes * 60));
+    }
     while (elapsed >= interval) {
         if (life >= maxLife_) {
             progress = 1;
