@@ -1,6 +1,7 @@
 #include "classic/ClassicComponents.h"
 
 #include "audio/GameAudioComponents.h"
+#include "classic/CoinCount.h"
 #include "classic/DieAnimation.h"
 #include "classic/GameManager.h"
 #include "classic/GameOver.h"
@@ -12,12 +13,15 @@
 #include "classic/PlayerMoveType.h"
 #include "classic/TapAnimation.h"
 #include "classic/TapManager.h"
+#include "classic/UnlockPresentation.h"
 #include "menu/MenuComponents.h"
 #include "platform/core/ComponentRegistry.h"
+#include "services/ServiceComponents.h"
 
 namespace ew {
 
 void RegisterClassicComponents(ComponentRegistry& registry) {
+    RegisterServiceComponents(registry);
     RegisterMenuComponents(registry);
     registry.Register<TapManager>("TapManager");
     registry.Register<TapAnimation>("TapAnimation");
@@ -31,6 +35,8 @@ void RegisterClassicComponents(ComponentRegistry& registry) {
     registry.Register<LoadingBar>("LoadingBar");
     registry.Register<GameManager>("GameManager");
     registry.Register<GameOver>("GameOver");
+    registry.Register<CoinCount>("CoinCount");
+    registry.Register<UnlockPresentation>("UnlockPresentation");
 }
 
 }  // namespace ew
