@@ -1,16 +1,14 @@
 #include "classic/UnlockPresentation.h"
 
-#include <memory>
 #include <utility>
 
 #include "audio/AudioManager.h"
 #include "classic/Load.h"
-#include "classic/PlayerManager.h"
 #include "classic/TapManager.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -43,7 +41,9 @@ void SetPicture(UiImage* image, const std::vector<AssetHandle<Image>>& table, st
 
 void UnlockPresentation::DescribeFields(FieldList<UnlockPresentation>& f) {
     f.Field("characterUnlockUI", &UnlockPresentation::characterUnlockUI)
-        .Field("loginBonusUI", &UnlockPresentation::loginBonusUI);
+        .Field("loginBonusUI", &UnlockPresentation::loginBonusUI)
+        .Field("portrait", &UnlockPresentation::portrait)
+        .Field("portraitReference", &UnlockPresentation::portraitReference);
 }
 
 void UnlockPresentation::DescribeUiActions(UiActionList<UnlockPresentation>& a) {
@@ -64,6 +64,10 @@ GameObject* UnlockPresentation::Child(int position) const {
 
 void UnlockPresentation::SetTitle(const std::string& title) const {
     if (Text* text = ChildComponent<Text>(Child(kTitle))) text->text = title;
+}
+
+void UnlockPresentation::ShowPortrait(bool visible) const {
+    if (UiImage* image = portrait.Get()) image->gameObject().SetActive(visible);
 }
 
 void UnlockPresentation::ShowChild(int position, bool visible) const {
@@ -88,6 +92,7 @@ Task UnlockPresentation::Presentation(std::vector<int> charNos, std::vector<int>
         ShowChild(kCharName, true);
         ShowChild(kModeImage, false);
         ShowChild(kModeName, false);
+        ShowPortrait(true);
         co_await UnlockPanelOpen(charNo);
         co_await Until([this] { return isUnlockOK; });
     }
@@ -97,6 +102,7 @@ Task UnlockPresentation::Presentation(std::vector<int> charNos, std::vector<int>
         SetTitle("NEW MODE");
         ShowChild(kRarity, false);
         ShowChild(kCharName, false);
+        ShowPortrait(false);
         UnlockPanelOpenMode(modeNo);
         co_await Until([this] { return isUnlockOK; });
     }
@@ -110,31 +116,19 @@ Task UnlockPresentation::Presentation(std::vector<int> charNos, std::vector<int>
 Task UnlockPresentation::UnlockPanelOpen(int charNo) {
     if (charNo < 0 || static_cast<std::size_t>(charNo) >= CharacterConst::_CharaName.size()) co_return;
     const std::size_t rarity = static_cast<std::size_t>(CharacterConst::_RealityNo[static_cast<std::size_t>(charNo)]);
-    // 1.
-    if (Load* load = Load::Current()) {
-        // Shared with the loader's sequence, which may outlive this one.
-        auto loaded = std::make_shared<bool>(false);
-        load->StartSequence([](Load& l, int no, std::shared_ptr<bool> done) -> Task {
-            co_await l.LoadUnlockChara(no);
-            *done = true;
-        }(*load, charNo, loaded));
-        bool* done = loaded.get();
-        co_await Until([done] { return *done; });
+    // 1. The character's picture (held by the image while it shows).
+    auto* catalogue = world().GetSystem<AssetCatalogue>();
+    const std::size_t no = static_cast<std::size_t>(charNo);
+    if (catalogue && no < portraitReference.size() && catalogue->Contains(portraitReference[no].key)) {
+        AssetRequest<Image> request = catalogue->LoadAsset<Image>(portraitReference[no].key);
+        co_await Until([&request] { return request.IsDone(); });
+        if (UiImage* image = portrait.Get(); image && request.Succeeded()) image->SetImage(request.result().shared());
     }
     // 2.
     if (AudioManager* audio = AudioManager::Instance(world()))
         audio->PlaySE(UnlockConst::UNLOCK_SE, UnlockConst::UNLOCK_SE_VOLUME, 0);
-    // 3. A figure to look at: it neither walks nor falls.
+    // 3.-4.
     Load* load = Load::Current();
-    if (load && load->unlockChara) {
-        GameObject& figure = world().Instantiate(*load->unlockChara, Vec3(kFigureX, kFigureY, kFigureZ),
-                                                 EulerToQuat({0, kFigureTurn, 0}));
-        figure.transform().SetLocalScale(Vec3(kFigureScale, kFigureScale, kFigureScale));
-        if (auto* body = figure.GetComponent<Rigidbody>()) body->isKinematic = true;
-        if (auto* walker = figure.GetComponent<PlayerManager>()) walker->SetEnabled(false);
-        unlockPlayerChara = &figure;
-    }
-    // 4.
     if (load) {
         SetPicture(ChildComponent<UiImage>(Child(kBackground)), load->rareBackImgs, rarity);
         SetPicture(ChildComponent<UiImage>(Child(kRarity)), load->realityImgs, rarity);
@@ -162,8 +156,6 @@ void UnlockPresentation::UnlockPanelOpenMode(int modeNo) {
 void UnlockPresentation::OnClickUnlockOK() {
     if (TapManager* taps = world().FindObjectOfType<TapManager>()) taps->PlayTapPositiveSE();
     if (GameObject* panel = characterUnlockUI.Get()) panel->SetActive(false);
-    if (GameObject* figure = unlockPlayerChara.Get()) world().Destroy(*figure);
-    unlockPlayerChara = {};
     isUnlockOK = true;
 }
 

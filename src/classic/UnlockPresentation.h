@@ -1,12 +1,13 @@
 #pragma once
 // The announcement of what a clear unlocked (UnlockAnnouncement): one panel per newly unlocked
-// character, with its rarity strip, name, rarity background and its 3D figure in front of the
-// camera, then one per newly unlocked mode with the mode's picture and name; each waits for its
+// character, with its rarity strip, name, rarity background and its portrait, then one per newly
+// unlocked mode with the mode's picture and name; each waits for its
 // OK. The caller stays paused until the last OK. Only characters start an announcement: a mode
 // unlocked alone is stored and not shown. The pictures are the loader's tables (Load).
 //
 // The panel's children by position: 0 background, 2 rarity strip, 3 character name, 4 mode
-// picture, 5 mode name (1 the title, 6 the OK button).
+// picture, 5 mode name (1 the title, 6 the OK button). The character is shown by its generated
+// portrait on the background: the panel is drawn over the 3D scene, where a figure would be hidden.
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,15 +30,14 @@ class UnlockPresentation : public Component,
                            public UnlockAnnouncement,
                            public UiActions<UnlockPresentation> {
 public:
-    // The figure's place in front of the camera, its turn about the vertical axis and its scale.
-    static constexpr float kFigureX = 0, kFigureY = -3.4f, kFigureZ = -36;
-    static constexpr float kFigureTurn = 180;
-    static constexpr float kFigureScale = 0.8f;
     // One rarity step widens the strip by one unit.
     static constexpr float kRarityUnit = 120;
 
     Handle<GameObject> characterUnlockUI;
     Handle<GameObject> loginBonusUI;
+    Handle<UiImage> portrait;
+    // The portraits by character number (catalogue keys).
+    std::vector<AssetRef> portraitReference;
 
     bool AnnounceUnlocks(const std::vector<int>& charNos, const std::vector<int>& modeNos,
                          std::function<void()> resume) override;
@@ -57,10 +57,10 @@ private:
     GameObject* Child(int position) const;
     void ShowChild(int position, bool visible) const;
     void SetTitle(const std::string& title) const;
+    void ShowPortrait(bool visible) const;
 
     bool isUnlockOK = false;
     bool announcing_ = false;
-    Handle<GameObject> unlockPlayerChara;
 };
 
 }  // namespace ew

@@ -186,8 +186,8 @@ void TestAdNetwork::BuildOverlay() {
     picture_ = &Rect(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {kPictureSize, kPictureSize}, {0, 0});
     pictureImage_ = &picture.AddComponent<UiImage>();
     pictureImage_->raycastTarget = false;
-    title_ = &Label(world_, panel, "Title", {0.5f, 0.5f}, {960, 100}, {0, 360}, 56);
-    countdown_ = &Label(world_, panel, "Countdown", {0.5f, 0.5f}, {400, 140}, {0, -340}, 110);
+    title_ = &Label(world_, panel, "Title", {0.5f, 0.5f}, {960, 100}, {0, 560}, 56);
+    countdown_ = &Label(world_, panel, "Countdown", {0.5f, 0.5f}, {400, 140}, {0, -560}, 110);
     GameObject& skip = world_.CreateGameObject("Skip", &panel.transform());
     Rect(skip, {1, 1}, {1, 1}, {260, 140}, {-170, -150});
     skip.AddComponent<UiImage>().color = {0.85f, 0.85f, 0.9f, 1};
