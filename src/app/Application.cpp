@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "app/GameSetup.h"
-#include "platform/ads/TestAdNetwork.h"
 #include "app/Scenario.h"
 #include "classic/ClassicComponents.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/World.h"

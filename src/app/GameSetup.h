@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ComponentRegistry.h"
 #include "platform/ads/TestAdMode.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "platform/device/Device.h"
 

@@ -116,7 +116,8 @@ Scenario Scenario::Parse(const Json& doc, const std::string& source) {
             if (a.contains("no_fill")) {
                 if (!a["no_fill"].is_array()) Fail(source, "ads.no_fill", "expected a list of placement ids");
                 for (std::size_t i = 0; i < a["no_fill"].size(); ++i)
-                    sc.adsNoFill.insert(Text(a["no_fill"][i], source, "ads.no_fill[" + std::to_string(i) + "]"));
+                    sc.adsNoFill.insert(
+                        Text(a["no_fill"][i], source, "ads.no_fill[" + std::to_string(i) + "]"));
             }
         } else {
             sc.ads = AdMode(a, source, "ads");

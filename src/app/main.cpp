@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "platform/ads/TestAdMode.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "platform/ads/TestAdMode.h"
 
 namespace {
 

@@ -354,6 +354,7 @@ void GameManager::LateUpdate() {
 void GameManager::GameClear() {
     // 1.
     state = State::GameClear;
+    clearSequenceDone_ = false;
     award_->clearCount += 1;
     // 2.
     if (Load* load = Loader()) {
@@ -416,6 +417,7 @@ Task GameManager::ClearSequence(float delay) {
     SaveGameData();
     // 7.
     UnlockCheck();
+    clearSequenceDone_ = true;
 }
 
 void GameManager::Result() {
@@ -540,13 +542,21 @@ void GameManager::OnAdsDidFinish(const std::string& placementId, AdService::Show
         isPause = false;
         if (result == Result::Failed) {
             ShowAdNotice("The video could not be played");
-            NextStage();
+            StartSequence(NextStageAfterClear());
         } else if (result == Result::Skipped) {
             ShowAdNotice("Video skipped");
         } else {
             SendAnalyticsEvent(world(), AnalyticsConst::KEY_076);
         }
     }
+}
+
+Task GameManager::NextStageAfterClear() {
+    // The interstitial comes before the clear panel (1 s against 1.5 s): moving on at once would
+    // leave the rest of the clear sequence to open the panel over the next stage. An unlock
+    // announcement is waited for, as the next-stage button waits for it.
+    co_await Until([this] { return clearSequenceDone_ && !isPause; });
+    if (state == State::GameClear) NextStage();
 }
 
 Task GameManager::InterstitialPause() {

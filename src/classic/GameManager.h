@@ -128,6 +128,8 @@ private:
     void CloseClearPanel();
     void ShowAdNotice(const std::string& line);
     Task HideAdNotice(int generation);
+    // The next-stage step once the clear sequence has shown its panel.
+    Task NextStageAfterClear();
     // The pause of an interstitial that is due: kept while its video shows, ended by its end.
     Task InterstitialPause();
 
@@ -144,6 +146,7 @@ private:
     int adNoticeGeneration_ = 0;
     // The coin-doubling video of this clear has paid; cleared when the offer shows again.
     bool rewardPaid_ = false;
+    bool clearSequenceDone_ = false;
     // Coins, rates and counters of the clear results.
     std::unique_ptr<ClearAward> award_;
 };

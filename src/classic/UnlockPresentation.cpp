@@ -115,14 +115,16 @@ Task UnlockPresentation::Presentation(std::vector<int> charNos, std::vector<int>
 
 Task UnlockPresentation::UnlockPanelOpen(int charNo) {
     if (charNo < 0 || static_cast<std::size_t>(charNo) >= CharacterConst::_CharaName.size()) co_return;
-    const std::size_t rarity = static_cast<std::size_t>(CharacterConst::_RealityNo[static_cast<std::size_t>(charNo)]);
+    const std::size_t rarity =
+        static_cast<std::size_t>(CharacterConst::_RealityNo[static_cast<std::size_t>(charNo)]);
     // 1. The character's picture (held by the image while it shows).
     auto* catalogue = world().GetSystem<AssetCatalogue>();
     const std::size_t no = static_cast<std::size_t>(charNo);
     if (catalogue && no < portraitReference.size() && catalogue->Contains(portraitReference[no].key)) {
         AssetRequest<Image> request = catalogue->LoadAsset<Image>(portraitReference[no].key);
         co_await Until([&request] { return request.IsDone(); });
-        if (UiImage* image = portrait.Get(); image && request.Succeeded()) image->SetImage(request.result().shared());
+        if (UiImage* image = portrait.Get(); image && request.Succeeded())
+            image->SetImage(request.result().shared());
     }
     // 2.
     if (AudioManager* audio = AudioManager::Instance(world()))
@@ -144,7 +146,8 @@ void UnlockPresentation::UnlockPanelOpenMode(int modeNo) {
     if (modeNo < 0 || static_cast<std::size_t>(modeNo) >= ModeConst::_ModeName.size()) return;
     if (Load* load = Load::Current()) {
         SetPicture(ChildComponent<UiImage>(Child(kBackground)), load->rareBackImgs, kModeBackground);
-        SetPicture(ChildComponent<UiImage>(Child(kModeImage)), load->modeImages, static_cast<std::size_t>(modeNo));
+        SetPicture(ChildComponent<UiImage>(Child(kModeImage)), load->modeImages,
+                   static_cast<std::size_t>(modeNo));
     }
     if (Text* name = ChildComponent<Text>(Child(kModeName)))
         name->text = ModeConst::_ModeName[static_cast<std::size_t>(modeNo)];

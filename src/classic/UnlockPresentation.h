@@ -26,9 +26,7 @@ class RectTransform;
 class Text;
 class UiImage;
 
-class UnlockPresentation : public Component,
-                           public UnlockAnnouncement,
-                           public UiActions<UnlockPresentation> {
+class UnlockPresentation : public Component, public UnlockAnnouncement, public UiActions<UnlockPresentation> {
 public:
     // One rarity step widens the strip by one unit.
     static constexpr float kRarityUnit = 120;

@@ -20,8 +20,8 @@
 #include "foundation/SaveData.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/World.h"
-#include "services/AnalyticsManager.h"
 #include "services/AnalyticsConst.h"
+#include "services/AnalyticsManager.h"
 
 #ifndef EMBERWALK_CLASSIC_SCENARIOS
 #error "EMBERWALK_CLASSIC_SCENARIOS must name the scenario folder"

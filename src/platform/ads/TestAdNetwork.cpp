@@ -116,7 +116,8 @@ void TestAdNetwork::Show(const std::string& placementId) {
         video_.outcome = ShowResult::Finished;
         video_.length = kVideoSeconds;
     }
-    ShowVideoOverlay(placement ? *placement : TestAdPlacement{placementId}, video_.outcome == ShowResult::Failed);
+    ShowVideoOverlay(placement ? *placement : TestAdPlacement{placementId},
+                     video_.outcome == ShowResult::Failed);
     Notify([&](Listener& l) { l.OnAdStart(placementId); });
 }
 
