@@ -8,6 +8,7 @@
 #include "app/GameSetup.h"
 #include "app/Scenario.h"
 #include "classic/ClassicComponents.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
@@ -70,6 +71,8 @@ ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
     o.utc = scenario.utc;
     o.localDate = scenario.localDate;
     o.seed = scenario.seed;
+    o.ads = scenario.ads;
+    o.adsNoFill = scenario.adsNoFill;
     return o;
 }
 
@@ -81,6 +84,7 @@ Application::Application(ApplicationOptions options)
     setup.headless = options_.headless;
     setup.fontFile = GameFontFile(options_.assetsDir);
     setup.mixerGroups = settings_.mixerGroups;
+    setup.ads = options_.ads;
     setup.manifests.push_back(options_.assetsDir / "catalogue.json");
     for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir))
         setup.manifests.push_back(manifest);
@@ -103,6 +107,7 @@ Application::Application(ApplicationOptions options)
     world_ = std::move(game.world);
     world_->scenes().AddFolder(options_.assetsDir / "scenes");
     input_ = game.input;
+    game.ads->SetUnreadyPlacements(options_.adsNoFill);
     renderer_ = game.renderer;
 
     if (!options_.headless) {
@@ -172,6 +177,7 @@ int Application::RunInteractive(const InteractiveOptions& options) {
     o.assetsDir = options.assets ? *options.assets : DefaultAssetsDir();
     o.generatedAssetsDir = DefaultGeneratedAssetsDir();
     o.headless = options.headless || !Window::DisplayAvailable();
+    o.ads = options.ads;
     if (!options.headless && o.headless) std::fprintf(stderr, "emberwalk: no display; running headless\n");
     if (!o.headless) {
         std::unique_ptr<Application> windowed;

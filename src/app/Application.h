@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ProjectSettings.h"
 #include "foundation/SceneNames.h"
+#include "platform/ads/TestAdMode.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
 
@@ -38,6 +40,9 @@ struct ApplicationOptions {
     std::string utc = "2026-01-01T00:00:00Z";
     int localDate = 20260101;
     std::uint32_t seed = 0;
+    // How the built-in ad network answers, and the placements that report no fill.
+    TestAdMode ads = TestAdMode::Ready;
+    std::set<std::string> adsNoFill;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.
@@ -46,6 +51,7 @@ struct InteractiveOptions {
     std::optional<std::filesystem::path> assets;
     std::string scene{SceneName::Load};  // the start-up scene
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
+    TestAdMode ads = TestAdMode::Ready;
 };
 
 class Application {

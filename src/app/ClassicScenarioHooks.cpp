@@ -13,6 +13,7 @@
 #include "classic/PlayerManager.h"
 #include "classic/Tutorial.h"
 #include "foundation/Tags.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/render/ObjectLocator.h"
@@ -46,6 +47,14 @@ OrderedJson ClassicBlock(const World& world) {
         {"stopper", walker->Stopper()},
     };
     return block;
+}
+
+// The video the ad network shows (its placement, or null) and the game's time scale.
+OrderedJson AdsBlock(const World& world) {
+    const auto* network = world.GetSystem<TestAdNetwork>();
+    const bool showing = network && !network->showing().empty();
+    return {{"showing", showing ? OrderedJson(network->showing()) : OrderedJson()},
+            {"timeScale", world.time().timeScale()}};
 }
 
 // Every clip that started playing during the run, by channel, in order.
@@ -150,10 +159,13 @@ void AddClassicScenarioHooks(ScenarioRunner& runner, World& world, Vec2 screenSi
     auto heard = std::make_shared<Heard>();
     runner.AddCondition(BlockCondition(
         "audio.", [&world, heard] { return AudioBlock(world, *heard); }, [] { return AudioShape(); }));
+    runner.AddCondition(BlockCondition(
+        "ads.", [&world] { return AdsBlock(world); }, [&world] { return AdsBlock(world); }));
     runner.AddFrameWatcher([heard] { Listen(heard); });
     runner.AddReportSection([&world, heard](OrderedJson& report) {
         report["classic"] = ClassicBlock(world);
         report["audio"] = AudioBlock(world, *heard);
+        report["ads"] = AdsBlock(world);
     });
     runner.SetObjectLocator([&world, screenSize](const std::string& path) {
         // A stage object by its path under the stage's root first, then any object by its path.

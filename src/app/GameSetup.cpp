@@ -9,7 +9,9 @@
 #include "foundation/TutorialHold.h"
 #include "foundation/UnlockAnnouncement.h"
 #include "foundation/VersusLink.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdService.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/anim/AnimRegistration.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/AssetCatalogue.h"
@@ -29,6 +31,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
+#include "services/AdConst.h"
 #include "services/AnalyticsManager.h"
 
 namespace ew {
@@ -43,6 +46,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterRenderComponents(registry);
     RegisterClassicComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
+}
+
+// The placements as the network's dashboard would set them up: interstitials may be skipped,
+// rewarded videos may not.
+std::vector<TestAdPlacement> AdPlacements() {
+    std::vector<TestAdPlacement> placements{{AdConst::BANNER_PLACEMENT_ID, false}};
+    for (const std::string& id : AdConst::VIDEO_PLACEMENT_IDS) placements.push_back({id, true});
+    for (const std::string& id : AdConst::REWARDED_VIDEO_PLACEMENT_IDS) placements.push_back({id, false});
+    return placements;
 }
 
 }  // namespace
@@ -84,7 +96,10 @@ GameWorld MakeGameWorld(ComponentRegistry& registry, GameSetupOptions options) {
     // Save() and once more when the world goes.
     world.AddSystem<SaveData>(world);
     if (options.device) world.AddSystem<DeviceService>(std::move(options.device));
+    AddServiceSlot<AdNetwork>(world);
 
+    g.ads = &world.AddSystem<TestAdNetwork>(world, AdPlacements(), options.ads);
+    ProvideService<AdNetwork>(world, g.ads);
     AddServiceSlot<AdService>(world);
     AddServiceSlot<TutorialHold>(world);
     AddServiceSlot<VersusLink>(world);

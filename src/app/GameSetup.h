@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/TestAdMode.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "platform/device/Device.h"
@@ -16,6 +17,7 @@
 namespace ew {
 
 class AssetCatalogue;
+class TestAdNetwork;
 class AudioMixer;
 class Input;
 class PhysicsWorld;
@@ -33,6 +35,8 @@ struct GameSetupOptions {
     std::vector<std::filesystem::path> manifests;
     // The device service's device; a world without one has no data folder, clock or random numbers.
     std::unique_ptr<Device> device;
+    // How the built-in ad network answers (the provider of AdNetwork in every world made here).
+    TestAdMode ads = TestAdMode::Ready;
 };
 
 // The world and the systems its callers reach directly.
@@ -44,6 +48,7 @@ struct GameWorld {
     PhysicsWorld* physics = nullptr;
     AudioMixer* mixer = nullptr;
     Renderer* renderer = nullptr;
+    TestAdNetwork* ads = nullptr;
 };
 
 // The registry is filled on its first world and reused as it is by later ones; it must outlive

@@ -30,10 +30,16 @@ std::string Text(const OrderedJson& v, const std::string& source, const std::str
     return v.get<std::string>();
 }
 
+TestAdMode AdMode(const OrderedJson& v, const std::string& source, const std::string& field) {
+    const auto mode = v.is_string() ? ParseTestAdMode(v.get<std::string>()) : std::nullopt;
+    if (!mode) Fail(source, field, "expected one of ready, unready, fail, skip");
+    return *mode;
+}
+
 ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const std::string& field) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
-    const std::set<std::string> kinds = {"frames",     "seconds", "tap",           "click",
-                                         "tap_object", "until",   "advance_clock", "screenshot"};
+    const std::set<std::string> kinds = {"frames", "seconds",       "tap",        "click", "tap_object",
+                                         "until",  "advance_clock", "screenshot", "ads"};
     std::string kind;
     for (const auto& [key, v] : s.items()) {
         if (key == "max_frames") continue;
@@ -62,6 +68,7 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
     if (kind == "click") return step::Click{Text(v, source, f)};
     if (kind == "tap_object") return step::TapObject{Text(v, source, f)};
     if (kind == "screenshot") return step::Screenshot{Text(v, source, f)};
+    if (kind == "ads") return step::Ads{AdMode(v, source, f)};
     if (kind == "until") {
         if (!s.contains("max_frames")) Fail(source, field + ".max_frames", "an until step needs max_frames");
         return step::Until{Text(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
@@ -75,7 +82,7 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
 
 Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
     if (!doc.is_object()) throw ScenarioError(source + ": the file must hold a JSON object");
-    const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps", "save"};
+    const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps", "save", "ads"};
     for (const auto& [key, v] : doc.items())
         if (!keys.count(key)) Fail(source, key, "unknown key");
     Scenario sc;
@@ -99,6 +106,22 @@ Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
         if (!s.is_number_integer() || s.get<long long>() < 0 || s.get<long long>() > 0xFFFFFFFFLL)
             Fail(source, "seed", "expected a whole number from 0 to 4294967295");
         sc.seed = static_cast<std::uint32_t>(s.get<long long>());
+    }
+    if (doc.contains("ads")) {
+        const OrderedJson& a = doc["ads"];
+        if (a.is_object()) {
+            for (const auto& [key, v] : a.items())
+                if (key != "mode" && key != "no_fill") Fail(source, "ads." + key, "unknown key");
+            if (a.contains("mode")) sc.ads = AdMode(a["mode"], source, "ads.mode");
+            if (a.contains("no_fill")) {
+                if (!a["no_fill"].is_array()) Fail(source, "ads.no_fill", "expected a list of placement ids");
+                for (std::size_t i = 0; i < a["no_fill"].size(); ++i)
+                    sc.adsNoFill.insert(
+                        Text(a["no_fill"][i], source, "ads.no_fill[" + std::to_string(i) + "]"));
+            }
+        } else {
+            sc.ads = AdMode(a, source, "ads");
+        }
     }
     if (!doc.contains("scene")) Fail(source, "scene", "the scene to open is missing");
     sc.scene = Text(doc["scene"], source, "scene");
@@ -136,8 +159,8 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
 }
 
 std::string DescribeStep(std::size_t index, const ScenarioStep& s) {
-    static constexpr const char* kNames[] = {"frames",     "seconds", "tap",           "click",
-                                             "tap_object", "until",   "advance_clock", "screenshot"};
+    static constexpr const char* kNames[] = {"frames", "seconds",       "tap",        "click", "tap_object",
+                                             "until",  "advance_clock", "screenshot", "ads"};
     return "steps[" + std::to_string(index) + "] (" + kNames[s.index()] + ")";
 }
 

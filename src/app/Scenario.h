@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "platform/ads/TestAdMode.h"
 #include "platform/core/Math.h"
 #include "platform/core/DataFile.h"
 
@@ -32,10 +34,11 @@ struct AdvanceClock { double seconds; };
 struct Screenshot {
     std::filesystem::path path;
 };  // absolute, or relative to the file's folder
+struct Ads { TestAdMode mode; };  // the ad network answers so from now on
 }  // namespace step
 
 using ScenarioStep = std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject,
-                                  step::Until, step::AdvanceClock, step::Screenshot>;
+                                  step::Until, step::AdvanceClock, step::Screenshot, step::Ads>;
 
 struct Scenario {
     static constexpr int kScreenWidth = 1080;
@@ -52,6 +55,9 @@ struct Scenario {
     std::vector<ScenarioStep> steps;
     // Save keys with their stored strings, written to the save file before the run in the file's order.
     std::vector<std::pair<std::string, std::string>> save;
+    // The built-in ad network's mode and the placements that report no fill.
+    TestAdMode ads = TestAdMode::Ready;
+    std::set<std::string> adsNoFill;
 
     // Throws ScenarioError naming the field ("steps[2].until").
     // An OrderedJson keeps the file's order of the save keys.

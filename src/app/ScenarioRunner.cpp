@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/ClassicScenarioHooks.h"
 #include "foundation/SaveData.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/core/World.h"
 #include "platform/render/ObjectLocator.h"
 #include "platform/ui/Text.h"
@@ -147,6 +148,8 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
         app_.AdvanceClock(clock->seconds);
     } else if (auto* shot = std::get_if<step::Screenshot>(&s)) {
         if (auto error = screenshotTaker_(shot->path)) return *error;
+    } else if (auto* ads = std::get_if<step::Ads>(&s)) {
+        if (auto* network = app_.world().GetSystem<TestAdNetwork>()) network->SetMode(ads->mode);
     }
     return std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include "app/Application.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "platform/ads/TestAdMode.h"
 
 namespace {
 
@@ -28,19 +29,23 @@ struct CommandLine {
     std::optional<std::filesystem::path> assets;
     std::optional<std::string> scene;
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;
+    std::optional<ew::TestAdMode> ads;
 };
 
 void PrintUsage() {
     std::fprintf(
         stderr,
         "usage: emberwalk [--headless] [--scenario FILE --report OUT] [--assets DIR] [--scene NAME]\n"
-        "                 [--screenshot FRAME:PATH]...\n"
+        "                 [--screenshot FRAME:PATH]... [--ads ready|unready|fail|skip]\n"
         "  --headless       no window and no audio device; frames of exactly 1/60 s\n"
         "  --scenario FILE  play a scripted run (implies --headless)\n"
         "  --report OUT     where the scenario's report is written\n"
         "  --assets DIR     the asset folder (default: the one the build was made from)\n"
         "  --scene NAME     the scene to open (default: Load, the start-up scene)\n"
-        "  --screenshot FRAME:PATH  write a PNG after that frame; the run ends after the last one\n");
+        "  --screenshot FRAME:PATH  write a PNG after that frame; the run ends after the last one\n"
+        "  --ads MODE       how the built-in ad network answers: ready (videos play to their end or\n"
+        "                   are skipped by their button), unready (nothing is shown), fail, skip;\n"
+        "                   it overrides the mode a scenario gives with its \"ads\" key\n");
 }
 
 std::optional<CommandLine> Parse(int argc, char** argv) {
@@ -77,6 +82,13 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
                 return std::nullopt;
             }
             cl.screenshots.emplace_back(frame, text.substr(colon + 1));
+        } else if (arg == "--ads") {
+            const auto name = value();
+            cl.ads = name ? ew::ParseTestAdMode(name->string()) : std::nullopt;
+            if (!cl.ads) {
+                std::fprintf(stderr, "emberwalk: --ads takes ready, unready, fail or skip\n");
+                return std::nullopt;
+            }
         } else {
             std::fprintf(stderr, "emberwalk: unknown argument '%s'\n", arg.c_str());
             return std::nullopt;
@@ -93,6 +105,7 @@ int RunScenario(const CommandLine& cl) {
     ew::Scenario scenario;
     try {
         scenario = ew::Scenario::Load(*cl.scenario);
+        if (cl.ads) scenario.ads = *cl.ads;
     } catch (const ew::ScenarioError& e) {
         std::fprintf(stderr, "emberwalk: %s\n", e.what());
         return kExitBadInput;
@@ -138,6 +151,7 @@ int main(int argc, char** argv) {
         options.assets = cl->assets;
         if (cl->scene) options.scene = *cl->scene;
         options.screenshots = cl->screenshots;
+        if (cl->ads) options.ads = *cl->ads;
         return ew::Application::RunInteractive(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "emberwalk: %s\n", e.what());

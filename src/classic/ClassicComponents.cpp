@@ -1,6 +1,7 @@
 #include "classic/ClassicComponents.h"
 
 #include "audio/GameAudioComponents.h"
+#include "classic/CoinCount.h"
 #include "classic/DieAnimation.h"
 #include "classic/GameManager.h"
 #include "classic/GameOver.h"
@@ -15,12 +16,15 @@
 #include "classic/Tutorial.h"
 #include "classic/TutorialAnimation.h"
 #include "classic/fukidasi.h"
+#include "classic/UnlockPresentation.h"
 #include "menu/MenuComponents.h"
 #include "platform/core/ComponentRegistry.h"
+#include "services/ServiceComponents.h"
 
 namespace ew {
 
 void RegisterClassicComponents(ComponentRegistry& registry) {
+    RegisterServiceComponents(registry);
     RegisterMenuComponents(registry);
     registry.Register<TapManager>("TapManager");
     registry.Register<TapAnimation>("TapAnimation");
@@ -37,6 +41,8 @@ void RegisterClassicComponents(ComponentRegistry& registry) {
     registry.Register<Tutorial>("Tutorial");
     registry.Register<TutorialAnimation>("TutorialAnimation");
     registry.Register<fukidasi>("fukidasi");
+    registry.Register<CoinCount>("CoinCount");
+    registry.Register<UnlockPresentation>("UnlockPresentation");
 }
 
 }  // namespace ew

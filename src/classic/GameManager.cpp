@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
+#include "classic/CoinCount.h"
 #include "classic/GameOver.h"
 #include "classic/Load.h"
 #include "classic/PlayerManager.h"
@@ -34,7 +35,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "progression/AnalyticsSend.h"
 #include "progression/Unlock.h"
+#include "services/AdConst.h"
+#include "services/AnalyticsConst.h"
 
 namespace ew {
 namespace {
@@ -45,6 +49,7 @@ constexpr int kIgnoreRaycastLayer = 2;
 constexpr float kClearDelay = 1.5f;
 constexpr float kDeathReloadDelay = 2.0f;
 constexpr float kInterstitialDelay = 1.0f;
+constexpr float kAdNoticeSeconds = 2.5f;
 
 void Show(const Handle<GameObject>& object, bool visible) {
     if (GameObject* o = object.Get()) o->SetActive(visible);
@@ -70,6 +75,7 @@ void GameManager::DescribeFields(FieldList<GameManager>& f) {
         .Field("stageNoText", &GameManager::stageNoText)
         .Field("coinText", &GameManager::coinText)
         .Field("coinResultText", &GameManager::coinResultText)
+        .Field("adNoticeText", &GameManager::adNoticeText)
         .Field("mainUI", &GameManager::mainUI)
         .Field("tapStartUI", &GameManager::tapStartUI)
         .Field("mainUIBottom", &GameManager::mainUIBottom)
@@ -115,8 +121,11 @@ TapManager* GameManager::Taps() const {
 }
 
 void GameManager::Awake() {
-    // 1. The ad service's finished notifications (AdService::AddFinishedListener) are listened to
-    // once the controller reacts to them.
+    // 1.
+    adListener_ = ServiceOf<AdService>(world()).AddFinishedListener(
+        [self = Handle<GameManager>(this)](const std::string& placementId, AdService::ShowResult result) {
+            if (GameManager* gm = self.Get()) gm->OnAdsDidFinish(placementId, result);
+        });
     RegisterSceneLoaded();
     // 2.
     SaveData& save = SaveData::Of(world());
@@ -179,7 +188,8 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    // The ad service's notifications would be unregistered here; the scene-load registration stays.
+    // The scene-load registration stays.
+    ServiceOf<AdService>(world()).RemoveFinishedListener(adListener_);
 }
 
 void GameManager::Initialize() {
@@ -330,7 +340,7 @@ void GameManager::LateUpdate() {
             break;
         }
         case State::GameClear:
-            if (award_->NeedsAds()) ServiceOf<AdService>(world()).ShowInterstitial(kInterstitialDelay);
+            if (award_->NeedsAds()) StartSequence(InterstitialPause());
             break;
         case State::GameOver:
             StartSequence(Reload(kDeathReloadDelay));
@@ -344,6 +354,7 @@ void GameManager::LateUpdate() {
 void GameManager::GameClear() {
     // 1.
     state = State::GameClear;
+    clearSequenceDone_ = false;
     award_->clearCount += 1;
     // 2.
     if (Load* load = Loader()) {
@@ -406,6 +417,7 @@ Task GameManager::ClearSequence(float delay) {
     SaveGameData();
     // 7.
     UnlockCheck();
+    clearSequenceDone_ = true;
 }
 
 void GameManager::Result() {
@@ -464,16 +476,8 @@ void GameManager::NextStage() {
     // 1.
     if (auto* catalogue = world().GetSystem<AssetCatalogue>()) catalogue->ReleaseUnusedAssets();
     ServiceOf<TutorialHold>(world()).TutorialDisable();
-    // 2. The coin counter would count up from the old balance (not built yet): it shows the new one.
-    Show(clearCoin, false);
-    ShowCoins(award_->updateNumber);
-    Show(rewardsCoinUI, true);
-    // 3.
-    ServiceOf<AdService>(world()).HideBannerAd();
-    for (const auto& confetti : {confettiParticleLeft, confettiParticleRight})
-        if (ParticleSystem* p = confetti.Get()) p->Stop();
-    Show(clearUI, false);
-    Show(backClearUI, false);
+    // 2.-3.
+    CloseClearPanel();
     // 4.
     if (!isAllClear) {
         Show(mainUI, true);
@@ -482,6 +486,102 @@ void GameManager::NextStage() {
         if (Load* load = Loader()) HideStageBases(*load);
         if (TapManager* taps = Taps()) taps->Home();
     }
+}
+
+void GameManager::CloseClearPanel() {
+    // 2. The coin counter counts up from the balance before the clear.
+    Show(clearCoin, false);
+    if (Text* t = coinText.Get()) {
+        if (auto* count = t->gameObject().GetComponent<CoinCount>())
+            count->CountMove(award_->nowNumber, award_->updateNumber);
+        else
+            ShowCoins(award_->updateNumber);
+    }
+    Show(rewardsCoinUI, true);
+    rewardPaid_ = false;
+    // 3.
+    ServiceOf<AdService>(world()).HideBannerAd();
+    for (const auto& confetti : {confettiParticleLeft, confettiParticleRight})
+        if (ParticleSystem* p = confetti.Get()) p->Stop();
+    Show(clearUI, false);
+    Show(backClearUI, false);
+}
+
+bool GameManager::CoinRewardOpen() const {
+    return state == State::GameClear && !rewardPaid_ && award_->resultCoin > 0 && !TutorialMode();
+}
+
+void GameManager::OnAdsDidFinish(const std::string& placementId, AdService::ShowResult result) {
+    // The ad manager puts the time scale and the sound back after every video (whatever its end),
+    // so the reactions here are the game's only: coins, the pause, where play goes on.
+    using Result = AdService::ShowResult;
+    // 1.
+    if (AdConst::PlacementReward(placementId)) {
+        if (result == Result::Failed) {
+            ShowAdNotice("The video could not be played");
+            CloseClearPanel();
+            if (TapManager* taps = Taps()) taps->Home();
+        } else if (result == Result::Skipped) {
+            ShowAdNotice("Video skipped: no reward");
+        } else if (rewardType == RewardType::Coin && CoinRewardOpen()) {
+            // Paid once: a second notification for this clear finds the offer closed.
+            rewardPaid_ = true;
+            const int single = static_cast<int>(award_->resultCoin);
+            const std::string doubled = award_->RewardCoin();
+            Show(rewardsCoinUI, false);
+            if (Text* t = coinResultText.Get()) {
+                t->text = doubled;
+                if (auto* count = t->gameObject().GetComponent<CoinCount>())
+                    count->CountMove(single, single * 2);
+            }
+            SaveGameData();
+        }
+    }
+    // 2.
+    if (AdConst::PlacementVideo(placementId)) {
+        isPause = false;
+        if (result == Result::Failed) {
+            ShowAdNotice("The video could not be played");
+            StartSequence(NextStageAfterClear());
+        } else if (result == Result::Skipped) {
+            ShowAdNotice("Video skipped");
+        } else {
+            SendAnalyticsEvent(world(), AnalyticsConst::KEY_076);
+        }
+    }
+}
+
+Task GameManager::NextStageAfterClear() {
+    // The interstitial comes before the clear panel (1 s against 1.5 s): moving on at once would
+    // leave the rest of the clear sequence to open the panel over the next stage. An unlock
+    // announcement is waited for, as the next-stage button waits for it.
+    co_await Until([this] { return clearSequenceDone_ && !isPause; });
+    if (state == State::GameClear) NextStage();
+}
+
+Task GameManager::InterstitialPause() {
+    isPause = true;
+    ServiceOf<AdService>(world()).ShowInterstitial(kInterstitialDelay);
+    co_await Seconds(kInterstitialDelay);
+    co_await NextFrame();
+    // The ad was due but none could be shown (the service or every placement was not ready):
+    // nothing will end the pause but this.
+    if (!ServiceOf<AdService>(world()).VideoShowing()) isPause = false;
+}
+
+void GameManager::ShowAdNotice(const std::string& line) {
+    Text* t = adNoticeText.Get();
+    if (!t) return;
+    t->text = line;
+    t->gameObject().SetActive(true);
+    StartSequence(HideAdNotice(++adNoticeGeneration_));
+}
+
+Task GameManager::HideAdNotice(int generation) {
+    // Real time: the notice is shown while the game's time may still stand.
+    co_await RealSeconds(kAdNoticeSeconds);
+    if (generation != adNoticeGeneration_) co_return;
+    if (Text* t = adNoticeText.Get()) t->gameObject().SetActive(false);
 }
 
 void GameManager::Home() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "classic/ClearAward.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
@@ -56,6 +57,10 @@ public:
     void EffectLoad();
     void TestReload();
     void TestGoal();
+    // The ad service's notification that a video ended (the listener registered while this lives).
+    void OnAdsDidFinish(const std::string& placementId, AdService::ShowResult result);
+    // Whether the coin-doubling offer of this clear can still pay.
+    bool CoinRewardOpen() const;
 
     int StageNo() const { return stageNo; }
     bool isPause = false;
@@ -69,6 +74,8 @@ public:
     Handle<Text> stageNoText;
     Handle<Text> coinText;
     Handle<Text> coinResultText;
+    // A short line that tells why play goes on without a reward (a skipped or failed video).
+    Handle<Text> adNoticeText;
     Handle<GameObject> mainUI;
     Handle<GameObject> tapStartUI;
     Handle<GameObject> mainUIBottom;
@@ -117,6 +124,14 @@ private:
     void UnlockCheck();
     void ShowCoins(int coins);
     void SetFadeBlocker(bool on);
+    // Steps 2 and 3 of NextStage: the clear panel, its coins, confetti and banner go.
+    void CloseClearPanel();
+    void ShowAdNotice(const std::string& line);
+    Task HideAdNotice(int generation);
+    // The next-stage step once the clear sequence has shown its panel.
+    Task NextStageAfterClear();
+    // The pause of an interstitial that is due: kept while its video shows, ended by its end.
+    Task InterstitialPause();
 
     int stageNo = 0;
     bool isAllClear = false;
@@ -127,6 +142,11 @@ private:
     Handle<ParticleSystem> tapfireParticle;
     Handle<GameObject> unlockPlayerChara;
     Handle<ew::GameOver> fadeScript;
+    int adListener_ = 0;
+    int adNoticeGeneration_ = 0;
+    // The coin-doubling video of this clear has paid; cleared when the offer shows again.
+    bool rewardPaid_ = false;
+    bool clearSequenceDone_ = false;
     // Coins, rates and counters of the clear results.
     std::unique_ptr<ClearAward> award_;
 };

@@ -242,7 +242,8 @@ void TapManager::RewardedVs() {
 
 void TapManager::RewardedCoin() {
     GameManager* gm = gameManagerScript.Get();
-    if (gm && gm->isPause) return;
+    // The offer pays once per clear: after that a tap asks for no video.
+    if (gm && (gm->isPause || !gm->CoinRewardOpen())) return;
     SendAnalyticsEvent(world(), AnalyticsConst::KEY_053);
     PlayTapPositiveSE();
     if (gm) gm->RewardsTypeSet(GameManager::RewardType::Coin);

@@ -16,7 +16,12 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "assets/TempAssetFolder.h"
+#include "foundation/SaveConst.h"
+#include "foundation/SaveData.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/core/World.h"
 #include "services/AnalyticsConst.h"
+#include "services/AnalyticsManager.h"
 
 #ifndef EMBERWALK_CLASSIC_SCENARIOS
 #error "EMBERWALK_CLASSIC_SCENARIOS must name the scenario folder"
@@ -339,6 +344,106 @@ TEST(ClassicScenario, AfterTheTutorialsClearTheCoinTextShowsTheBalance) {
     EXPECT_EQ(Saved(r, "COIN"), "40");  // the tutorial pays nothing
     const std::vector<std::string> stepTwo(kTutorialEvents.begin(), kTutorialEvents.begin() + 5);
     EXPECT_EQ(SentList(r), stepTwo);
+}
+
+// --- ads and the clear results ---------------------------------------------------------------
+
+long Times(const OrderedJson& list, const std::string& item) {
+    return std::count(list.begin(), list.end(), item);
+}
+
+TEST(ClassicScenario, AnInterstitialFollowsTheClearOncePastStageFiftyAndThenEveryFifthClear) {
+    // Twelve clears counted, the reached count going from 50 to 51: the video is due at once, the
+    // game stands still and silent while it plays, and the counter starts again.
+    const ScenarioResult past = Play("interstitial_past_stage_fifty.json");
+    ASSERT_PASSED(past);
+    EXPECT_EQ(Times(past.report["analytics"], AnalyticsConst::KEY_075), 1);
+    EXPECT_EQ(Times(past.report["analytics"], AnalyticsConst::KEY_076), 1);
+    EXPECT_FALSE(Sent(past, AnalyticsConst::KEY_030));  // an interstitial pays no reward
+    EXPECT_EQ(Saved(past, "CLEAR_COUNT"), "1");
+    EXPECT_EQ(Saved(past, "COIN"), "750");  // two first clears at rate 15: 375 each
+
+    // Going from 49 to 50 is not past the line, whatever the count.
+    const ScenarioResult at = Play("no_interstitial_into_stage_fifty.json");
+    ASSERT_PASSED(at);
+    EXPECT_FALSE(Sent(at, AnalyticsConst::KEY_075));
+    EXPECT_EQ(Saved(at, "CLEAR_COUNT"), "13");
+}
+
+TEST(ClassicScenario, ASkippedOrFailedInterstitialLetsPlayGoOnWithANotice) {
+    for (const char* file : {"interstitial_skipped.json", "interstitial_failed.json"}) {
+        const ScenarioResult r = Play(file);
+        ASSERT_PASSED(r) << file;
+        EXPECT_TRUE(Sent(r, AnalyticsConst::KEY_075)) << file;
+        EXPECT_FALSE(Sent(r, AnalyticsConst::KEY_076)) << file;
+        EXPECT_EQ(r.report["ads"]["timeScale"], 1.0) << file;
+    }
+}
+
+TEST(ClassicScenario, TheCoinVideoDoublesTheClearsCoinsOnce) {
+    Scenario scenario = Scenario::Load(kScenarios / "coin_video_paid_once.json");
+    Application app(Application::HeadlessOptions(scenario, std::nullopt));
+    ScenarioRunner runner(app);
+    const ScenarioResult r = runner.Run(scenario);
+    ASSERT_PASSED(r);
+    EXPECT_EQ(Saved(r, "COIN"), "50");
+    EXPECT_EQ(Saved(r, "TOTAL_COIN"), "50");
+    EXPECT_EQ(Times(r.report["analytics"], AnalyticsConst::KEY_053), 1);
+    EXPECT_EQ(Times(r.report["analytics"], AnalyticsConst::KEY_030), 1);
+
+    // The same clear once more, stopped on its panel after the doubling: a second finished
+    // rewarded video pays nothing.
+    Scenario again = Scenario::Load(kScenarios / "coin_video_paid_once.json");
+    const auto next = std::find_if(again.steps.begin(), again.steps.end(), [](const ScenarioStep& s) {
+        const auto* click = std::get_if<step::Click>(&s);
+        return click && click->path == "Canvas/ClearUI/NextStage";
+    });
+    ASSERT_NE(next, again.steps.end());
+    again.steps.erase(next, again.steps.end());
+    Application replay(Application::HeadlessOptions(again, std::nullopt));
+    ScenarioRunner replayRunner(replay);
+    ASSERT_PASSED(replayRunner.Run(again));
+    auto* network = replay.world().GetSystem<TestAdNetwork>();
+    ASSERT_NE(network, nullptr);
+    network->Show("rewardedVideo");
+    for (int frame = 0; frame < 400 && !network->showing().empty(); ++frame) replay.HeadlessFrame();
+    ASSERT_TRUE(network->showing().empty());
+    EXPECT_EQ(SaveData::Of(replay.world()).GetInt(SaveConst::KEY_COIN, 0), 50);
+    const auto& sent = replay.world().GetSystem<AnalyticsManager>()->Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), AnalyticsConst::KEY_030), 1);
+}
+
+TEST(ClassicScenario, ASkippedOrFailedCoinVideoPaysNothingAndPlayGoesOn) {
+    // Skipped: the panel stays, with its offer; failed: back to the home menu.
+    for (const char* file : {"coin_video_skipped.json", "coin_video_failed.json"}) {
+        const ScenarioResult r = Play(file);
+        ASSERT_PASSED(r) << file;
+        EXPECT_EQ(Saved(r, "COIN"), "25") << file;
+        EXPECT_FALSE(Sent(r, AnalyticsConst::KEY_030)) << file;
+    }
+}
+
+TEST(ClassicScenario, AnUnlockIsAnnouncedOnceAndNotAgainAtTheNextClearOrLaunch) {
+    std::random_device entropy;
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("emberwalk-unlock-" + std::to_string(entropy()));
+    std::filesystem::create_directories(dataDir);
+    Scenario first = Scenario::Load(kScenarios / "unlock_announced_once.json");
+    first.dataDir = dataDir;
+    const ScenarioResult played = Play(first);
+    Scenario again = Launch();
+    again.dataDir = dataDir;
+    again.steps.push_back(step::Frames{120});
+    again.steps.push_back(step::Until{"active Canvas/CharacterUnlockUI == false", 0});
+    const ScenarioResult launched = Play(again);
+    std::filesystem::remove_all(dataDir);
+
+    ASSERT_PASSED(played);
+    EXPECT_EQ(Times(played.report["audio"]["heard"]["se"], "SE_Unlock"), 1);
+    const Json characters = Json::parse(Saved(played, "CHARACTER"));
+    EXPECT_TRUE(characters["target"][1]["_unlockState"].get<bool>());  // Logan, at 10 stages
+    ASSERT_PASSED(launched);
+    EXPECT_FALSE(Heard(launched, "se", "SE_Unlock"));
 }
 
 }  // namespace

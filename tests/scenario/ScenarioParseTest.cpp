@@ -39,6 +39,21 @@ TEST(ScenarioParse, DefaultsWhenLeftOut) {
     EXPECT_TRUE(sc.steps.empty());
 }
 
+TEST(ScenarioParse, ReadsTheAdNetworksModeAsAWordOrWithPlacementsWithoutFill) {
+    const Scenario word = Scenario::Parse(OrderedJson::parse(R"({"scene": "Empty", "ads": "skip",
+        "steps": [{"ads": "fail"}]})"),
+                                          "s.json");
+    EXPECT_EQ(word.ads, TestAdMode::Skip);
+    EXPECT_TRUE(word.adsNoFill.empty());
+    EXPECT_EQ(std::get<step::Ads>(word.steps[0]).mode, TestAdMode::Fail);
+    EXPECT_EQ(DescribeStep(0, word.steps[0]), "steps[0] (ads)");
+    const Scenario object = Scenario::Parse(
+        OrderedJson::parse(R"({"scene": "Empty", "ads": {"no_fill": ["video_30", "rewardedVideo"]}})"), "s.json");
+    EXPECT_EQ(object.ads, TestAdMode::Ready);
+    EXPECT_EQ(object.adsNoFill, (std::set<std::string>{"rewardedVideo", "video_30"}));
+    EXPECT_EQ(Scenario::Parse(OrderedJson::parse(R"({"scene": "Empty"})"), "s.json").ads, TestAdMode::Ready);
+}
+
 TEST(ScenarioParse, ReadsSaveKeysAsStoredStringsInTheFilesOrder) {
     const Scenario sc = Scenario::Parse(OrderedJson::parse(R"({"scene": "Empty",
         "save": {"STAGE": "12", "PNAME": "Ann", "CHARACTER": "{\"target\":[]}"}})"),
@@ -73,6 +88,12 @@ TEST(ScenarioParse, RefusesMalformedFilesNamingTheField) {
         {R"({"scene": "Empty", "save": ["COIN", "1"]})", "field 'save'"},
         {R"({"scene": "Empty", "save": {"COIN": 250}})", "field 'save.COIN'"},
         {R"({"scene": "Empty", "save": {"": "1"}})", "field 'save'"},
+        {R"({"scene": "Empty", "ads": "later"})", "field 'ads'"},
+        {R"({"scene": "Empty", "ads": {"mode": 3}})", "field 'ads.mode'"},
+        {R"({"scene": "Empty", "ads": {"no_fill": "video"}})", "field 'ads.no_fill'"},
+        {R"({"scene": "Empty", "ads": {"no_fill": [""]}})", "field 'ads.no_fill[0]'"},
+        {R"({"scene": "Empty", "ads": {"when": 1}})", "field 'ads.when'"},
+        {R"({"scene": "Empty", "steps": [{"ads": "sometimes"}]})", "field 'steps[0].ads'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

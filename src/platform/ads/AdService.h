@@ -25,6 +25,8 @@ public:
     virtual void ShowInterstitial(float /*delaySeconds*/) {}
     // A rewarded video, when one is ready; the reward follows its finished notification.
     virtual void ShowRewardedVideo() {}
+    // Whether a video asked for here is showing now (its finished notification still to come).
+    virtual bool VideoShowing() const { return false; }
 
     // Every listener hears each finished video until it is removed by the id returned.
     virtual int AddFinishedListener(FinishedListener /*listener*/) { return 0; }

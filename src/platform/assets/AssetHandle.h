@@ -17,6 +17,8 @@ public:
     const T* operator->() const { return asset_.get(); }
     const T& operator*() const { return *asset_; }
     explicit operator bool() const { return asset_ != nullptr; }
+    // Shares the asset, for a holder that keeps it loaded on its own (a picture on a UI image).
+    const std::shared_ptr<const T>& shared() const { return asset_; }
     const std::string& key() const { return key_; }
     void Reset() {
         asset_.reset();
