@@ -14,6 +14,7 @@ public:
     // charNos and modeNos: the catalogue numbers newly unlocked, in catalogue order (either may be
     // empty). True when something is shown: the caller stays paused until resume is called.
     virtual bool AnnounceUnlocks(const std::vector<int>& /*charNos*/, const std::vector<int>& /*modeNos*/,
+                                 // NOLINTNEXTLINE(performance-unnecessary-value-param): providers keep it
                                  std::function<void()> /*resume*/) {
         return false;
     }

@@ -29,6 +29,7 @@ public:
     virtual bool VideoShowing() const { return false; }
 
     // Every listener hears each finished video until it is removed by the id returned.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a provider keeps the listener
     virtual int AddFinishedListener(FinishedListener /*listener*/) { return 0; }
     virtual void RemoveFinishedListener(int /*id*/) {}
 };
