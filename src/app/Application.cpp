@@ -9,6 +9,7 @@
 #include "app/Scenario.h"
 #include "classic/ClassicComponents.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
 #include "platform/device/FixedClock.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/WindowedLoop.h"
 #include "platform/ui/UiSystem.h"
+#include "services/AnalyticsSetup.h"
 
 #ifndef EMBERWALK_ASSETS_DIR
 #error "EMBERWALK_ASSETS_DIR must name the asset folder"
@@ -97,6 +99,10 @@ Application::Application(ApplicationOptions options)
     } else {
         setup.device = std::make_unique<PlatformDevice>(product);
     }
+    const std::filesystem::path dataDir = setup.device->DataDirectory();
+    const std::string server = ChooseServer(options_.server, dataDir);
+    if (!server.empty() || options_.queueAnalyticsWithoutServer)
+        setup.analytics = MakeGameAnalyticsClient(dataDir, server);
     // Runs in one process (tests, scenario runs) start from the same class-wide state.
     ResetClassWideFields();
     GameWorld game = MakeGameWorld(registry_, std::move(setup));
@@ -172,6 +178,8 @@ int Application::RunInteractive(const InteractiveOptions& options) {
     o.assetsDir = options.assets ? *options.assets : DefaultAssetsDir();
     o.generatedAssetsDir = DefaultGeneratedAssetsDir();
     o.headless = options.headless || !Window::DisplayAvailable();
+    o.server = options.server;
+    o.queueAnalyticsWithoutServer = true;
     if (!options.headless && o.headless) std::fprintf(stderr, "emberwalk: no display; running headless\n");
     if (!o.headless) {
         std::unique_ptr<Application> windowed;

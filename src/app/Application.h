@@ -38,6 +38,11 @@ struct ApplicationOptions {
     std::string utc = "2026-01-01T00:00:00Z";
     int localDate = 20260101;
     std::uint32_t seed = 0;
+    // The analytics server (--server); without it, the data folder's setting.
+    std::optional<std::string> server;
+    // Queue the analytics events in the data folder even when no server is known (the game), rather
+    // than only recording them (scenario runs without a server).
+    bool queueAnalyticsWithoutServer = false;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.
@@ -46,6 +51,7 @@ struct InteractiveOptions {
     std::optional<std::filesystem::path> assets;
     std::string scene{SceneName::Load};  // the start-up scene
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
+    std::optional<std::string> server;  // the analytics server; else the data folder's setting
 };
 
 class Application {

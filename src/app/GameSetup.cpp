@@ -15,6 +15,7 @@
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRegistration.h"
+#include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
@@ -76,7 +77,7 @@ GameWorld MakeGameWorld(ComponentRegistry& registry, GameSetupOptions options) {
     // A manifest names kinds of every module, so the manifests are read once they are all registered.
     for (const auto& manifest : options.manifests) catalogue.AddManifest(manifest.string());
     world.SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
-    world.AddSystem<AnalyticsManager>();
+    world.AddSystem<AnalyticsManager>(std::move(options.analytics));
     g.renderer = &world.AddSystem<Renderer>();
     UiSystem* ui = g.ui;
     g.renderer->SetUiSource([ui] { return &ui->drawList(); });

@@ -15,6 +15,7 @@
 
 namespace ew {
 
+class AnalyticsClient;
 class AssetCatalogue;
 class AudioMixer;
 class Input;
@@ -33,6 +34,8 @@ struct GameSetupOptions {
     std::vector<std::filesystem::path> manifests;
     // The device service's device; a world without one has no data folder, clock or random numbers.
     std::unique_ptr<Device> device;
+    // Where the analytics manager queues its events; null: it only records them (tests).
+    std::unique_ptr<AnalyticsClient> analytics;
 };
 
 // The world and the systems its callers reach directly.
