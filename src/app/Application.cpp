@@ -59,12 +59,8 @@ std::vector<std::filesystem::path> GeneratedManifests(const std::filesystem::pat
 
 }  // namespace
 
-std::filesystem::path Application::DefaultAssetsDir() {
-    return EMBERWALK_ASSETS_DIR;
-}
-std::filesystem::path Application::DefaultGeneratedAssetsDir() {
-    return EMBERWALK_GENERATED_ASSETS_DIR;
-}
+std::filesystem::path Application::DefaultAssetsDir() { return EMBERWALK_ASSETS_DIR; }
+std::filesystem::path Application::DefaultGeneratedAssetsDir() { return EMBERWALK_GENERATED_ASSETS_DIR; }
 
 ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
                                                 const std::optional<std::filesystem::path>& assets) {
@@ -139,9 +135,7 @@ Application::~Application() {
     }
 }
 
-void Application::HeadlessFrame() {
-    world_->Frame(kHeadlessFrameTime);
-}
+void Application::HeadlessFrame() { world_->Frame(kHeadlessFrameTime); }
 
 void Application::PresentFrame() {
     world_->Frame(kHeadlessFrameTime);
@@ -150,8 +144,7 @@ void Application::PresentFrame() {
 
 void Application::QueuePointer(PointerAction action, Vec2 topLeft) {
     const Vec2 bottomLeft{topLeft.x, static_cast<float>(input_->ScreenHeight()) - topLeft.y};
-    const auto kind =
-        action == PointerAction::Down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+    const auto kind = action == PointerAction::Down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
     input_->Queue(InputEvent::Finger(kind, 0, bottomLeft));
 }
 
@@ -227,8 +220,7 @@ int Application::RunInteractive(const InteractiveOptions& options) {
         if (!shots.empty() && nextShot == shots.size()) break;
     }
     std::printf("emberwalk %s: headless demo ran %llu frames in scene '%s' (%zu objects)\n",
-                app.settings().version.c_str(),
-                static_cast<unsigned long long>(app.world().time().frameCount()),
+                app.settings().version.c_str(), static_cast<unsigned long long>(app.world().time().frameCount()),
                 app.world().activeSceneName().c_str(), app.world().ObjectCount());
     return status;
 }

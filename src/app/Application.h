@@ -49,7 +49,7 @@ struct ApplicationOptions {
 struct InteractiveOptions {
     bool headless = false;
     std::optional<std::filesystem::path> assets;
-    std::string scene{SceneName::Load};                                        // the start-up scene
+    std::string scene{SceneName::Load};  // the start-up scene
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
     std::optional<std::string> server;  // the analytics server; else the data folder's setting
 };

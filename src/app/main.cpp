@@ -72,8 +72,7 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             if (!url) return std::nullopt;
             cl.server = url->string();
             if (cl.server->rfind("http://", 0) != 0 && cl.server->rfind("https://", 0) != 0) {
-                std::fprintf(stderr,
-                             "emberwalk: --server takes an address starting with http:// or https://\n");
+                std::fprintf(stderr, "emberwalk: --server takes an address starting with http:// or https://\n");
                 return std::nullopt;
             }
         } else if (arg == "--screenshot") {

@@ -66,7 +66,7 @@ private:
     mutable std::mutex fileMutex_;  // the queue file and pending_
     std::size_t pending_ = 0;
     std::mt19937_64 ids_;
-    std::mutex sendMutex_;             // one sender at a time, and http_
+    std::mutex sendMutex_;  // one sender at a time, and http_
     std::unique_ptr<CloudHttp> http_;  // null without a server
     std::mutex wakeMutex_;
     std::condition_variable wake_;
