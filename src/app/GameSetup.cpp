@@ -30,6 +30,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
+#include "presentation/PresentationComponents.h"
 #include "services/AnalyticsManager.h"
 
 namespace ew {
@@ -43,6 +44,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterRenderComponents(registry);
     RegisterClassicComponents(registry);
+    RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }
 
