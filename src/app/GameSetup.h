@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "platform/device/Device.h"
 
 namespace ew {
 
-class AnalyticsClient;
 class AssetCatalogue;
 class AudioMixer;
 class Input;
