@@ -102,7 +102,7 @@ Application::Application(ApplicationOptions options)
     const std::filesystem::path dataDir = setup.device->DataDirectory();
     const std::string server = ChooseServer(options_.server, dataDir);
     if (!server.empty() || options_.queueAnalyticsWithoutServer)
-        setup.analytics = MakeGameAnalyticsClient(dataDir, server);
+        setup.analytics = MakeGameAnalyticsClient(*setup.device, server);
     // Runs in one process (tests, scenario runs) start from the same class-wide state.
     ResetClassWideFields();
     GameWorld game = MakeGameWorld(registry_, std::move(setup));

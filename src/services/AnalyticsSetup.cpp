@@ -4,6 +4,8 @@
 
 #include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/DataFile.h"
+#include "platform/device/Calendar.h"
+#include "platform/device/Device.h"
 
 namespace ew {
 
@@ -25,13 +27,14 @@ std::string ChooseServer(const std::optional<std::string>& flag, const std::file
     return flag ? *flag : ServerSetting(dataDir);
 }
 
-std::unique_ptr<AnalyticsClient> MakeGameAnalyticsClient(const std::filesystem::path& dataDir,
-                                                         const std::string& serverUrl) {
+std::unique_ptr<AnalyticsClient> MakeGameAnalyticsClient(const Device& device, const std::string& serverUrl) {
+    const std::filesystem::path dataDir = device.DataDirectory();
     std::filesystem::create_directories(dataDir);
     AnalyticsClientOptions options;
     options.http.serverUrl = serverUrl;
     options.queueFile = dataDir / kAnalyticsQueueFile;
     options.installation = std::make_shared<CloudInstallation>(dataDir / kInstallationFile);
+    options.unixMsNow = [&device] { return (device.UtcTicks() - kUnixEpochTicks) / (kTicksPerSecond / 1000); };
     return std::make_unique<AnalyticsClient>(std::move(options));
 }
 

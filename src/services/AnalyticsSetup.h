@@ -11,6 +11,7 @@
 namespace ew {
 
 class AnalyticsClient;
+class Device;
 
 inline constexpr const char* kServerSettingFile = "server.json";
 inline constexpr const char* kAnalyticsQueueFile = "analytics-queue.jsonl";
@@ -22,8 +23,9 @@ std::string ServerSetting(const std::filesystem::path& dataDir);
 // The flag wins over the setting.
 std::string ChooseServer(const std::optional<std::string>& flag, const std::filesystem::path& dataDir);
 
-// The client over the data folder's queue and installation files; an empty address queues only.
-std::unique_ptr<AnalyticsClient> MakeGameAnalyticsClient(const std::filesystem::path& dataDir,
-                                                         const std::string& serverUrl);
+// The client over the device's data folder (its queue and installation files), stamping each event
+// with the device's clock (a headless run's fixed one too); an empty address queues only. The
+// device must outlive the client.
+std::unique_ptr<AnalyticsClient> MakeGameAnalyticsClient(const Device& device, const std::string& serverUrl);
 
 }  // namespace ew

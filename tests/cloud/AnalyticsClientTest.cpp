@@ -8,6 +8,8 @@
 
 #include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/World.h"
+#include "platform/device/FixedClock.h"
+#include "platform/device/HeadlessDevice.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsSetup.h"
 #include "support/TestStoreServer.h"
@@ -32,8 +34,18 @@ protected:
         return std::make_unique<AnalyticsClient>(options);
     }
 
+    // The game's device over the same folder, on a fixed clock.
+    Device& GameDevice() {
+        if (!gameDevice) {
+            gameDevice = std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Analytics", "1.0"}, device.path());
+            gameDevice->SetClock(std::make_unique<FixedClock>("2026-12-22T09:30:00Z", 20261222));
+        }
+        return *gameDevice;
+    }
+
     TestFolder device;
     TestStoreServer server;
+    std::unique_ptr<HeadlessDevice> gameDevice;
 };
 
 TEST_F(AnalyticsClientTest, EventsWaitForTheServerAcrossARestart) {
@@ -104,14 +116,16 @@ TEST_F(AnalyticsClientTest, TheBackgroundSenderDeliversOnceTheServerIsBack) {
 
 TEST_F(AnalyticsClientTest, AGameWithoutAServerKeepsItsEventsForARunThatHasOne) {
     {
-        auto queueOnly = MakeGameAnalyticsClient(device.path(), "");
+        auto queueOnly = MakeGameAnalyticsClient(GameDevice(), "");
         queueOnly->Queue("ab12cd");
         queueOnly->Queue("zz9999");
         EXPECT_FALSE(queueOnly->SendPending());
         EXPECT_EQ(queueOnly->Pending(), 2u);
     }
+    // Stamped with the device's clock, not the machine's.
+    EXPECT_NE(ReadAll(device.path() / kAnalyticsQueueFile).find("\"2026-12-22T09:30:00.000Z\""), std::string::npos);
     EXPECT_TRUE(server.store().EventCounts().empty());
-    auto client = MakeGameAnalyticsClient(device.path(), server.url());
+    auto client = MakeGameAnalyticsClient(GameDevice(), server.url());
     EXPECT_EQ(client->Pending(), 2u);
     EXPECT_TRUE(client->SendPending());
     EXPECT_EQ(server.store().EventCounts(), (Counts{{"ab12cd", 1}, {"zz9999", 1}}));
@@ -121,7 +135,7 @@ TEST_F(AnalyticsClientTest, TheManagerThatOwnsItsClientSendsWhatIsLeftWhenItGoes
     {
         ComponentRegistry registry;
         World world(registry);
-        world.AddSystem<AnalyticsManager>(MakeGameAnalyticsClient(device.path(), server.url()))
+        world.AddSystem<AnalyticsManager>(MakeGameAnalyticsClient(GameDevice(), server.url()))
             .AnalyticsEventRegister("ab12cd");
     }
     EXPECT_EQ(server.store().EventCounts(), (Counts{{"ab12cd", 1}}));
