@@ -10,6 +10,7 @@
 #include "classic/ClassicComponents.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
 #include "platform/device/FixedClock.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/WindowedLoop.h"
 #include "platform/ui/UiSystem.h"
+#include "services/AnalyticsSetup.h"
 
 #ifndef EMBERWALK_ASSETS_DIR
 #error "EMBERWALK_ASSETS_DIR must name the asset folder"
@@ -101,6 +103,10 @@ Application::Application(ApplicationOptions options)
     } else {
         setup.device = std::make_unique<PlatformDevice>(product);
     }
+    const std::filesystem::path dataDir = setup.device->DataDirectory();
+    const std::string server = ChooseServer(options_.server, dataDir);
+    if (!server.empty() || options_.queueAnalyticsWithoutServer)
+        setup.analytics = MakeGameAnalyticsClient(*setup.device, server);
     // Runs in one process (tests, scenario runs) start from the same class-wide state.
     ResetClassWideFields();
     GameWorld game = MakeGameWorld(registry_, std::move(setup));
@@ -178,6 +184,8 @@ int Application::RunInteractive(const InteractiveOptions& options) {
     o.generatedAssetsDir = DefaultGeneratedAssetsDir();
     o.headless = options.headless || !Window::DisplayAvailable();
     o.ads = options.ads;
+    o.server = options.server;
+    o.queueAnalyticsWithoutServer = true;
     if (!options.headless && o.headless) std::fprintf(stderr, "emberwalk: no display; running headless\n");
     if (!o.headless) {
         std::unique_ptr<Application> windowed;

@@ -43,6 +43,11 @@ struct ApplicationOptions {
     // How the built-in ad network answers, and the placements that report no fill.
     TestAdMode ads = TestAdMode::Ready;
     std::set<std::string> adsNoFill;
+    // The analytics server (--server); without it, the data folder's setting.
+    std::optional<std::string> server;
+    // Queue the analytics events in the data folder even when no server is known (the game), rather
+    // than only recording them (scenario runs without a server).
+    bool queueAnalyticsWithoutServer = false;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.
@@ -52,6 +57,7 @@ struct InteractiveOptions {
     std::string scene{SceneName::Load};  // the start-up scene
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
     TestAdMode ads = TestAdMode::Ready;
+    std::optional<std::string> server;  // the analytics server; else the data folder's setting
 };
 
 class Application {

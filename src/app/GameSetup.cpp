@@ -17,6 +17,7 @@
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRegistration.h"
+#include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
 #include "services/AdConst.h"
+#include "presentation/PresentationComponents.h"
 #include "services/AnalyticsManager.h"
 
 namespace ew {
@@ -45,6 +47,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterRenderComponents(registry);
     RegisterClassicComponents(registry);
+    RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }
 
@@ -88,7 +91,7 @@ GameWorld MakeGameWorld(ComponentRegistry& registry, GameSetupOptions options) {
     // A manifest names kinds of every module, so the manifests are read once they are all registered.
     for (const auto& manifest : options.manifests) catalogue.AddManifest(manifest.string());
     world.SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
-    world.AddSystem<AnalyticsManager>();
+    world.AddSystem<AnalyticsManager>(std::move(options.analytics));
     g.renderer = &world.AddSystem<Renderer>();
     UiSystem* ui = g.ui;
     g.renderer->SetUiSource([ui] { return &ui->drawList(); });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ads/TestAdMode.h"
+#include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "platform/device/Device.h"
@@ -37,6 +38,8 @@ struct GameSetupOptions {
     std::unique_ptr<Device> device;
     // How the built-in ad network answers (the provider of AdNetwork in every world made here).
     TestAdMode ads = TestAdMode::Ready;
+    // Where the analytics manager queues its events; null: it only records them (tests).
+    std::unique_ptr<AnalyticsClient> analytics;
 };
 
 // The world and the systems its callers reach directly.

@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> assets;
     std::optional<std::string> scene;
+    std::optional<std::string> server;
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;
     std::optional<ew::TestAdMode> ads;
 };
@@ -36,12 +37,14 @@ void PrintUsage() {
     std::fprintf(
         stderr,
         "usage: emberwalk [--headless] [--scenario FILE --report OUT] [--assets DIR] [--scene NAME]\n"
-        "                 [--screenshot FRAME:PATH]... [--ads ready|unready|fail|skip]\n"
+        "                 [--server URL] [--screenshot FRAME:PATH]... [--ads ready|unready|fail|skip]\n"
         "  --headless       no window and no audio device; frames of exactly 1/60 s\n"
         "  --scenario FILE  play a scripted run (implies --headless)\n"
         "  --report OUT     where the scenario's report is written\n"
         "  --assets DIR     the asset folder (default: the one the build was made from)\n"
         "  --scene NAME     the scene to open (default: Load, the start-up scene)\n"
+        "  --server URL     the game's server for analytics, http://host:port (default: the data\n"
+        "                   folder's server.json; without one the events wait in the data folder)\n"
         "  --screenshot FRAME:PATH  write a PNG after that frame; the run ends after the last one\n"
         "  --ads MODE       how the built-in ad network answers: ready (videos play to their end or\n"
         "                   are skipped by their button), unready (nothing is shown), fail, skip;\n"
@@ -69,6 +72,14 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             const auto name = value();
             if (!name) return std::nullopt;
             cl.scene = name->string();
+        } else if (arg == "--server") {
+            const auto url = value();
+            if (!url) return std::nullopt;
+            cl.server = url->string();
+            if (cl.server->rfind("http://", 0) != 0 && cl.server->rfind("https://", 0) != 0) {
+                std::fprintf(stderr, "emberwalk: --server takes an address starting with http:// or https://\n");
+                return std::nullopt;
+            }
         } else if (arg == "--screenshot") {
             const auto shot = value();
             const std::string text = shot ? shot->string() : std::string();
@@ -112,7 +123,9 @@ int RunScenario(const CommandLine& cl) {
     }
     ew::ScenarioResult result;
     try {
-        ew::Application app(ew::Application::HeadlessOptions(scenario, cl.assets));
+        auto options = ew::Application::HeadlessOptions(scenario, cl.assets);
+        options.server = cl.server;
+        ew::Application app(options);
         ew::ScenarioRunner runner(app);
         result = runner.Run(scenario);
     } catch (const ew::ScenarioError& e) {
@@ -152,6 +165,7 @@ int main(int argc, char** argv) {
         if (cl->scene) options.scene = *cl->scene;
         options.screenshots = cl->screenshots;
         if (cl->ads) options.ads = *cl->ads;
+        options.server = cl->server;
         return ew::Application::RunInteractive(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "emberwalk: %s\n", e.what());

@@ -8,7 +8,10 @@
 
 #include "platform/cloud/AnalyticsClient.h"
 #include "platform/core/World.h"
+#include "platform/device/FixedClock.h"
+#include "platform/device/HeadlessDevice.h"
 #include "services/AnalyticsManager.h"
+#include "services/AnalyticsSetup.h"
 #include "support/TestStoreServer.h"
 
 namespace ew::test {
@@ -31,8 +34,18 @@ protected:
         return std::make_unique<AnalyticsClient>(options);
     }
 
+    // The game's device over the same folder, on a fixed clock.
+    Device& GameDevice() {
+        if (!gameDevice) {
+            gameDevice = std::make_unique<HeadlessDevice>(ProductInfo{"Ember Co", "Analytics", "1.0"}, device.path());
+            gameDevice->SetClock(std::make_unique<FixedClock>("2026-12-22T09:30:00Z", 20261222));
+        }
+        return *gameDevice;
+    }
+
     TestFolder device;
     TestStoreServer server;
+    std::unique_ptr<HeadlessDevice> gameDevice;
 };
 
 TEST_F(AnalyticsClientTest, EventsWaitForTheServerAcrossARestart) {
@@ -99,6 +112,56 @@ TEST_F(AnalyticsClientTest, TheBackgroundSenderDeliversOnceTheServerIsBack) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(client->Pending(), 0u);
     EXPECT_EQ(server.store().EventCounts(), (Counts{{"ab12cd", 2}, {"zz9999", 1}}));
+}
+
+TEST_F(AnalyticsClientTest, AGameWithoutAServerKeepsItsEventsForARunThatHasOne) {
+    {
+        auto queueOnly = MakeGameAnalyticsClient(GameDevice(), "");
+        queueOnly->Queue("ab12cd");
+        queueOnly->Queue("zz9999");
+        EXPECT_FALSE(queueOnly->SendPending());
+        EXPECT_EQ(queueOnly->Pending(), 2u);
+    }
+    // Stamped with the device's clock, not the machine's.
+    EXPECT_NE(ReadAll(device.path() / kAnalyticsQueueFile).find("\"2026-12-22T09:30:00.000Z\""), std::string::npos);
+    EXPECT_TRUE(server.store().EventCounts().empty());
+    auto client = MakeGameAnalyticsClient(GameDevice(), server.url());
+    EXPECT_EQ(client->Pending(), 2u);
+    EXPECT_TRUE(client->SendPending());
+    EXPECT_EQ(server.store().EventCounts(), (Counts{{"ab12cd", 1}, {"zz9999", 1}}));
+}
+
+TEST_F(AnalyticsClientTest, TheManagerThatOwnsItsClientSendsWhatIsLeftWhenItGoes) {
+    {
+        ComponentRegistry registry;
+        World world(registry);
+        world.AddSystem<AnalyticsManager>(MakeGameAnalyticsClient(GameDevice(), server.url()))
+            .AnalyticsEventRegister("ab12cd");
+    }
+    EXPECT_EQ(server.store().EventCounts(), (Counts{{"ab12cd", 1}}));
+    EXPECT_EQ(ReadAll(device.path() / kAnalyticsQueueFile), "");
+}
+
+TEST(ServerSetting, TheDataFolderNamesTheServerAndTheFlagWins) {
+    TestFolder data;
+    EXPECT_EQ(ChooseServer(std::nullopt, data.path()), "");
+    std::ofstream(data.path() / kServerSettingFile) << R"({"server": "http://127.0.0.1:47101"})";
+    EXPECT_EQ(ChooseServer(std::nullopt, data.path()), "http://127.0.0.1:47101");
+    EXPECT_EQ(ChooseServer("http://10.0.0.2:80", data.path()), "http://10.0.0.2:80");
+}
+
+TEST(ServerSetting, AMalformedSettingIsRefusedNamingTheFile) {
+    for (const char* text : {"", "[]", R"({"server": 47101})", R"({"server": "127.0.0.1:47101"})",
+                             R"({"server": "http://a", "port": 1})", R"({"url": "http://a"})"}) {
+        TestFolder data;
+        std::ofstream(data.path() / kServerSettingFile) << text;
+        try {
+            ServerSetting(data.path());
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(kServerSettingFile), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(AnalyticsClientTest, TheDeviceKeepsOneInstallationKey) {

@@ -77,7 +77,7 @@ AnalyticsClient::AnalyticsClient(AnalyticsClientOptions options)
       installation_(options_.installation ? options_.installation
                                           : std::make_shared<CloudInstallation>(std::filesystem::path())),
       ids_(std::random_device{}()),
-      http_(options_.http) {
+      http_(options_.http.serverUrl.empty() ? nullptr : std::make_unique<CloudHttp>(options_.http)) {
     if (options_.queueFile.empty()) throw std::invalid_argument("the analytics client needs a queue file");
     if (!options_.unixMsNow) options_.unixMsNow = SystemUnixMs;
     options_.batchSize = std::max(1, options_.batchSize);
@@ -86,7 +86,7 @@ AnalyticsClient::AnalyticsClient(AnalyticsClientOptions options)
     // Appending after a torn line would glue the next event to it.
     if (!clean) ReplaceFileDurably(options_.queueFile, QueueText(events));
     pending_ = events.size();
-    if (options_.sendInBackground) thread_ = std::thread([this] { Run(); });
+    if (options_.sendInBackground && http_) thread_ = std::thread([this] { Run(); });
 }
 
 AnalyticsClient::~AnalyticsClient() {
@@ -122,6 +122,7 @@ std::size_t AnalyticsClient::Pending() const {
 
 bool AnalyticsClient::SendPending() {
     std::lock_guard lock(sendMutex_);
+    if (!http_) return false;
     bool more = true;
     while (more) {
         if (!SendOneBatch(&more)) return false;
@@ -144,13 +145,13 @@ bool AnalyticsClient::SendOneBatch(bool* more) {
     const std::string body = Json{{"events", batch}}.dump();
 
     std::string error;
-    auto credentials = installation_->Get(http_, &error);
+    auto credentials = installation_->Get(*http_, &error);
     if (!credentials) return false;
-    CloudReply reply = http_.Send("POST", "/analytics/events", body, &*credentials);
+    CloudReply reply = http_->Send("POST", "/analytics/events", body, &*credentials);
     if (reply.status == kUnauthorized) {
-        credentials = installation_->Renew(http_, &error);
+        credentials = installation_->Renew(*http_, &error);
         if (!credentials) return false;
-        reply = http_.Send("POST", "/analytics/events", body, &*credentials);
+        reply = http_->Send("POST", "/analytics/events", body, &*credentials);
     }
     if (!reply.Ok()) return false;
 

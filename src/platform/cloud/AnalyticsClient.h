@@ -22,6 +22,8 @@
 namespace ew {
 
 struct AnalyticsClientOptions {
+    // An empty server address keeps every event in the queue file and sends none, until a later
+    // run is given a server.
     CloudHttpOptions http;
     std::filesystem::path queueFile;  // in the device's data folder
     // The device's installation key, shared with the record store client; made in memory when null.
@@ -50,7 +52,8 @@ public:
     void Queue(std::string_view token);
     // Events in the file that the server has not confirmed.
     std::size_t Pending() const;
-    // Sends batches on the calling thread until the queue is empty (true) or a send fails (false).
+    // Sends batches on the calling thread until the queue is empty (true) or a send fails (false,
+    // also when there is no server to send to).
     bool SendPending();
 
 private:
@@ -64,7 +67,7 @@ private:
     std::size_t pending_ = 0;
     std::mt19937_64 ids_;
     std::mutex sendMutex_;  // one sender at a time, and http_
-    CloudHttp http_;
+    std::unique_ptr<CloudHttp> http_;  // null without a server
     std::mutex wakeMutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
