@@ -70,6 +70,8 @@ ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
     o.utc = scenario.utc;
     o.localDate = scenario.localDate;
     o.seed = scenario.seed;
+    o.screenWidth = scenario.screenWidth;
+    o.screenHeight = scenario.screenHeight;
     return o;
 }
 
@@ -116,9 +118,8 @@ Application::Application(ApplicationOptions options)
         renderer_->AttachGpu(std::make_unique<GlDevice>(window_->api()));
         return;
     }
-    input_->SetScreenSize(Scenario::kScreenWidth, Scenario::kScreenHeight);
-    const Vec2 screen{Scenario::kScreenWidth, Scenario::kScreenHeight};
-    renderer_->SetScreenSize(screen, screen);
+    input_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+    renderer_->SetScreenSize(screenSize(), screenSize());
 }
 
 Application::~Application() {
@@ -153,7 +154,7 @@ std::optional<std::string> Application::Screenshot(const std::filesystem::path& 
         try {
             window_ = std::make_unique<Window>(WindowOptions{"Emberwalk", 64, 64, true});
             auto gpu = std::make_unique<GlDevice>(window_->api());
-            gpu->UseOffscreenTarget(Scenario::kScreenWidth, Scenario::kScreenHeight);
+            gpu->UseOffscreenTarget(options_.screenWidth, options_.screenHeight);
             renderer_->AttachGpu(std::move(gpu));
         } catch (const std::exception& e) {
             window_.reset();

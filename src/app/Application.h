@@ -38,6 +38,9 @@ struct ApplicationOptions {
     std::string utc = "2026-01-01T00:00:00Z";
     int localDate = 20260101;
     std::uint32_t seed = 0;
+    // Headless runs: the screen in pixels the UI lays out for, taps land on and screenshots show.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.
@@ -75,7 +78,11 @@ public:
     void HeadlessFrame();
     // One frame of kHeadlessFrameTime, shown in the window when there is one.
     void PresentFrame();
-    // Scripted pointer input, in pixels of the 1080x1920 screen with the origin top-left.
+    // The headless screen in pixels.
+    Vec2 screenSize() const {
+        return {static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)};
+    }
+    // Scripted pointer input, in pixels of the headless screen with the origin top-left.
     void QueuePointer(PointerAction action, Vec2 topLeftPixels);
     // Moves the headless clock on.
     void AdvanceClock(double seconds);
