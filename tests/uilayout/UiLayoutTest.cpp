@@ -58,6 +58,12 @@ const Journey kJourneys[] = {
      ""},
     {"HomeMenu", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
      EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"frames": 30})", ""},
+    // A tap on a locked mode shakes its lock and says on the button what opens it.
+    {"LockedModeTapped", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
+     EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Closet"},
+        {"click": "Canvas/ScrollHomeUI2/Versus"}, {"frames": 30},
+        {"until": "text Canvas/ScrollHomeUI2/Closet/Label == \"CLEAR 10 STAGES\"", "max_frames": 0})",
+     ""},
     {"LevelList", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "45"})",
      EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Classic"},
         {"frames": 30})",
@@ -130,8 +136,8 @@ struct Element {
     bool button;
 };
 
-// A raycast-target picture that is no control's: a panel or a backdrop, which hides and blocks
-// what is drawn before it.
+// A picture that is no control's, visible or catching the pointer: a panel, a backdrop, a bar. It
+// hides what it is drawn over whole; what it is drawn over in part is a fault.
 struct Cover {
     GameObject* object;
     UiRect rect;
@@ -143,7 +149,7 @@ struct Layout {
     std::vector<Element> elements;
     std::vector<Cover> covers;
     std::vector<UiRect> visible;  // every visible picture and text, for the screen's bounds
-    std::vector<std::string> visibleNames;
+    std::vector<GameObject*> visibleObjects;
 };
 
 std::optional<UiRect> InkOf(const Text& text, const UiNode& node, UiSystem& ui) {
@@ -180,16 +186,17 @@ Layout Collect(World& world) {
             if (const auto ink = InkOf(*text, node, ui)) {
                 out.elements.push_back({&object, *ink, i, false});
                 out.visible.push_back(*ink);
-                out.visibleNames.push_back(object.Path());
+                out.visibleObjects.push_back(&object);
             }
         }
         for (UiImage* image : object.GetComponents<UiImage>()) {
             if (!image->enabled()) continue;
-            if (image->DrawColor().a > 0.01f) {
+            const bool shown = image->DrawColor().a > 0.01f;
+            if (shown) {
                 out.visible.push_back(node.rect);
-                out.visibleNames.push_back(object.Path());
+                out.visibleObjects.push_back(&object);
             }
-            if (image->raycastTarget && !object.GetComponentInParent<Selectable>())
+            if ((shown || image->raycastTarget) && !object.GetComponentInParent<Selectable>())
                 out.covers.push_back({&object, node.rect, i});
         }
     }
@@ -214,9 +221,11 @@ std::vector<Vec2> Samples(const UiRect& r) {
     return points;
 }
 
-// Every fault of the screen as it is now; panel: the open panel ("" for none).
+// Every fault of the screen as it is now; panel: the open panel ("" for none), under which nothing may
+// be pressed (when modal, nowhere). With onlyPanel, faults that involve none of the panel's objects
+// are left to the screen's own check.
 std::vector<std::string> Check(Application& app, const std::string& screen, const std::string& panelPath,
-                               bool panelIsModal) {
+                               bool panelIsModal, bool onlyPanel = false) {
     std::vector<std::string> faults;
     World& world = app.world();
     UiSystem& ui = *world.GetSystem<UiSystem>();
@@ -225,21 +234,28 @@ std::vector<std::string> Check(Application& app, const std::string& screen, cons
     const UiRect screenRect{0, 0, size.x, size.y};
     const UiRect safe{size.x * 0.03f, size.y * 0.03f, size.x * 0.94f, size.y * 0.94f};
     const auto name = [](const GameObject& o) { return "'" + o.Path() + "'"; };
+    const GameObject* panel = panelPath.empty() ? nullptr : world.Find(panelPath);
+    if (!panelPath.empty() && (!panel || !panel->activeInHierarchy()))
+        return {screen + ": the panel '" + panelPath + "' is not open"};
+    const auto involved = [&](const GameObject& a, const GameObject* b = nullptr) {
+        return !onlyPanel || Within(a, panel) || (b && Within(*b, panel));
+    };
 
     for (std::size_t i = 0; i < l.visible.size(); ++i)
-        if (!Inside(l.visible[i], screenRect))
-            faults.push_back(screen + ": '" + l.visibleNames[i] + "' " + Describe(l.visible[i]) +
+        if (!Inside(l.visible[i], screenRect) && involved(*l.visibleObjects[i]))
+            faults.push_back(screen + ": " + name(*l.visibleObjects[i]) + " " + Describe(l.visible[i]) +
                              " leaves the screen " + Describe(screenRect));
 
     std::vector<const Element*> open;  // not hidden under a panel
     for (const Element& e : l.elements) {
         if (Hidden(e, l)) continue;
         open.push_back(&e);
-        if (!Inside(e.rect, safe))
+        if (!Inside(e.rect, safe) && involved(*e.object))
             faults.push_back(screen + ": " + name(*e.object) + " " + Describe(e.rect) +
                              " comes within 3 % of the screen's edge " + Describe(safe));
         for (const Cover& c : l.covers)
-            if (c.order > e.order && !IsAncestor(*c.object, *e.object) && Intersect(e.rect, c.rect))
+            if (c.order > e.order && !IsAncestor(*c.object, *e.object) && Intersect(e.rect, c.rect) &&
+                involved(*e.object, c.object))
                 faults.push_back(screen + ": " + name(*e.object) + " " + Describe(e.rect) + " is partly under " +
                                  name(*c.object) + " " + Describe(c.rect));
     }
@@ -249,17 +265,12 @@ std::vector<std::string> Check(Application& app, const std::string& screen, cons
             const Element& y = *open[b];
             if (x.object == y.object || IsAncestor(*x.object, *y.object) || IsAncestor(*y.object, *x.object))
                 continue;
-            if (Intersect(x.rect, y.rect))
+            if (Intersect(x.rect, y.rect) && involved(*x.object, y.object))
                 faults.push_back(screen + ": " + name(*x.object) + " " + Describe(x.rect) + " overlaps " +
                                  name(*y.object) + " " + Describe(y.rect));
         }
     }
 
-    const GameObject* panel = panelPath.empty() ? nullptr : world.Find(panelPath);
-    if (!panelPath.empty() && (!panel || !panel->activeInHierarchy())) {
-        faults.push_back(screen + ": the panel '" + panelPath + "' is not open");
-        return faults;
-    }
     if (!panel) return faults;
     const UiRect panelRect = ScreenRectOf(*panel).value_or(UiRect{});
     for (const Element& e : l.elements) {
@@ -343,7 +354,7 @@ TEST_P(HiddenPanelLayout, EachHiddenPanelShownOverTheStageFitsAndCoversWhatIsUnd
         if (isPanel) {
             ++panels;
             const auto found =
-                Check(app, object->Path() + " over the stage at " + aspect.name, object->Path(), false);
+                Check(app, object->Path() + " over the stage at " + aspect.name, object->Path(), false, true);
             faults.insert(faults.end(), found.begin(), found.end());
         }
         object->SetActive(false);
@@ -359,7 +370,7 @@ std::string JourneyName(const testing::TestParamInfo<ScreenLayout::ParamType>& i
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                          testing::Combine(testing::ValuesIn(kJourneys), testing::ValuesIn(kAspects)), JourneyName);
 INSTANTIATE_TEST_SUITE_P(Screens, HiddenPanelLayout, testing::ValuesIn(kAspects),
-                         [](const testing::TestParamInfo<Aspect>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Aspect>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace ew
