@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
@@ -317,8 +318,8 @@ TEST_P(ScreenLayout, ButtonsAndTextsFitTheScreenApartAndNothingUnderAPanelIsPres
     EXPECT_TRUE(faults.empty()) << Join(faults);
 }
 
-// Each object of the stage's scene that starts hidden and holds a panel (a raycast-target picture
-// that is no control's) is shown alone over the stage during play.
+// Each object of the stage's scene that is hidden during play and holds a panel (a raycast-target
+// picture that is no control's) is shown alone over the stage, and checked where it involves the panel.
 class HiddenPanelLayout : public testing::TestWithParam<Aspect> {};
 
 TEST_P(HiddenPanelLayout, EachHiddenPanelShownOverTheStageFitsAndCoversWhatIsUnderIt) {
@@ -344,9 +345,10 @@ TEST_P(HiddenPanelLayout, EachHiddenPanelShownOverTheStageFitsAndCoversWhatIsUnd
     std::vector<std::string> faults;
     int panels = 0;
     for (GameObject* object : hidden) {
-        if (!ScreenRectOf(*object) || !object->transform().parent() ||
-            !object->transform().parent()->gameObject().activeInHierarchy())
-            continue;
+        // Under a canvas, or holding canvases of its own (a panel set kept in an object of its own).
+        const bool ui = ScreenRectOf(*object) || !object->GetComponentsInChildren<Canvas>(true).empty();
+        const Transform* parent = object->transform().parent();
+        if (!ui || (parent && !parent->gameObject().activeInHierarchy())) continue;
         object->SetActive(true);
         bool isPanel = false;
         for (UiImage* image : object->GetComponentsInChildren<UiImage>())
