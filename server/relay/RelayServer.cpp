@@ -26,8 +26,8 @@ constexpr int kMaxEventsPerService = 20000;
 constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 // ENet's own bound on one reassembled packet: larger ones are dropped before they reach us,
 // smaller ones over maxMessageBytes reach us and close their sender.
-constexpr std::size_t kMinEnetPacketLimit = 16 * 1024;
-constexpr std::size_t kMaxWaitingBytesPerPeer = 1024 * 1024;
+constexpr std::size_t kMinEnetPacketLimit = std::size_t{16} * 1024;
+constexpr std::size_t kMaxWaitingBytesPerPeer = std::size_t{1024} * 1024;
 constexpr std::int32_t kMaxGroup = 255;
 
 enum class Stage { AwaitHello, Lobby, InRoom, Closing };

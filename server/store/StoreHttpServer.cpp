@@ -78,7 +78,7 @@ void StoreHttpServer::Route() {
 
     // The installation a request comes from, or 401.
     auto caller = [this](const httplib::Request& req) {
-        const std::string id = req.get_header_value(kInstallationHeader);
+        std::string id = req.get_header_value(kInstallationHeader);
         const std::string token = req.get_header_value(kTokenHeader);
         if (id.empty() || token.empty() || !store_.CheckInstallation(id, token))
             throw StoreError(401,

@@ -26,7 +26,7 @@ inline constexpr std::string_view kNamePattern = "[A-Za-z][A-Za-z0-9_]{0,63}";
 
 // What one request may ask of the store; requests beyond a limit are refused, never cut.
 struct StoreLimits {
-    std::size_t maxBodyBytes = 64 * 1024;
+    std::size_t maxBodyBytes = std::size_t{64} * 1024;
     int maxClasses = 64;
     int maxFieldsPerClass = 64;
     int maxFindLimit = 1000;

@@ -35,7 +35,7 @@ std::filesystem::path MakeFreshFolder() {
     const auto base = std::filesystem::temp_directory_path();
     std::random_device entropy;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto path = base / ("emberwalk-run-" + std::to_string(entropy()));
+        auto path = base / ("emberwalk-run-" + std::to_string(entropy()));
         if (std::filesystem::create_directory(path)) return path;
     }
     throw std::runtime_error("cannot make a temporary data folder under " + base.string());

@@ -11,6 +11,7 @@
 #include "audio/AudioManager.h"
 #include "classic/GameManager.h"
 #include "classic/PlayerManager.h"
+#include "classic/Tutorial.h"
 #include "foundation/Tags.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr std::array<const char*, 5> kStateNames{"Stay", "Ready", "Play", "GameClear", "GameOver"};
 constexpr std::array<const char*, 4> kDirectionNames{"LEFT", "RIGHT", "BACK", "STATIC"};
+constexpr std::array<const char*, 7> kTutorialStepNames{"Step0", "Step1", "Step2", "Step3",
+                                                        "Step4", "Step5", "None"};
 
 OrderedJson ClassicBlock(const World& world) {
     OrderedJson block;
@@ -28,6 +31,7 @@ OrderedJson ClassicBlock(const World& world) {
     const GameManager* controller = world.FindObjectOfType<GameManager>();
     block["stageNo"] = controller ? OrderedJson(controller->StageNo()) : OrderedJson();
     block["isPause"] = controller ? OrderedJson(controller->isPause) : OrderedJson();
+    block["tutorialStep"] = kTutorialStepNames.at(static_cast<std::size_t>(Tutorial::_currentStep.value()));
     const PlayerManager* walker = GameManager::playerManager.Get();
     if (!walker || walker->gameObject().destroyPending()) {
         block["walker"] = nullptr;
@@ -39,6 +43,7 @@ OrderedJson ClassicBlock(const World& world) {
         {"isClear", walker->IsClearGet()},
         {"isGameOver", walker->IsGameOverGet()},
         {"moveDirection", kDirectionNames.at(static_cast<std::size_t>(walker->MoveDirection()))},
+        {"stopper", walker->Stopper()},
     };
     return block;
 }
@@ -97,7 +102,8 @@ std::string ValueText(const OrderedJson& value) {
 // Only paths the block can hold are conditions, so a typo is refused before the run.
 ScenarioRunner::ConditionParser BlockCondition(std::string prefix, std::function<OrderedJson()> block,
                                                std::function<OrderedJson()> shape) {
-    return [prefix, block, shape](std::string_view text) -> std::optional<std::function<bool()>> {
+    return [prefix = std::move(prefix), block = std::move(block),
+            shape = std::move(shape)](std::string_view text) -> std::optional<std::function<bool()>> {
         const std::string t = TrimCondition(text);
         if (t.rfind(prefix, 0) != 0) return std::nullopt;
         auto op = t.find("==");
@@ -124,8 +130,11 @@ ScenarioRunner::ConditionParser BlockCondition(std::string prefix, std::function
 
 OrderedJson ClassicShape(const World& world) {
     OrderedJson shape = ClassicBlock(world);
-    shape["walker"] = {
-        {"position", nullptr}, {"isClear", false}, {"isGameOver", false}, {"moveDirection", ""}};
+    shape["walker"] = {{"position", nullptr},
+                       {"isClear", false},
+                       {"isGameOver", false},
+                       {"moveDirection", ""},
+                       {"stopper", false}};
     return shape;
 }
 

@@ -14,23 +14,23 @@ namespace {
     throw ScenarioError(source + ": field '" + field + "': " + what);
 }
 
-double Number(const Json& v, const std::string& source, const std::string& field) {
+double Number(const OrderedJson& v, const std::string& source, const std::string& field) {
     if (!v.is_number() || !std::isfinite(v.get<double>())) Fail(source, field, "expected a number");
     return v.get<double>();
 }
 
-int Count(const Json& v, const std::string& source, const std::string& field) {
+int Count(const OrderedJson& v, const std::string& source, const std::string& field) {
     if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100'000'000)
         Fail(source, field, "expected a whole number from 0 to 100000000");
     return static_cast<int>(v.get<long long>());
 }
 
-std::string Text(const Json& v, const std::string& source, const std::string& field) {
+std::string Text(const OrderedJson& v, const std::string& source, const std::string& field) {
     if (!v.is_string() || v.get<std::string>().empty()) Fail(source, field, "expected a non-empty string");
     return v.get<std::string>();
 }
 
-ScenarioStep ParseStep(const Json& s, const std::string& source, const std::string& field, Vec2 screen) {
+ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const std::string& field, Vec2 screen) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
     const std::set<std::string> kinds = {"frames",     "seconds", "tap",           "click",
                                          "tap_object", "until",   "advance_clock", "screenshot"};
@@ -44,7 +44,7 @@ ScenarioStep ParseStep(const Json& s, const std::string& source, const std::stri
     if (kind.empty()) Fail(source, field, "expected a step kind");
     if (kind != "until" && s.contains("max_frames")) Fail(source, field + ".max_frames", "only an until step has it");
     const std::string f = field + "." + kind;
-    const Json& v = s[kind];
+    const OrderedJson& v = s[kind];
     if (kind == "frames") return step::Frames{Count(v, source, f)};
     if (kind == "seconds") {
         const double seconds = Number(v, source, f);
@@ -75,7 +75,7 @@ ScenarioStep ParseStep(const Json& s, const std::string& source, const std::stri
 
 }  // namespace
 
-Scenario Scenario::Parse(const Json& doc, const std::string& source) {
+Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
     if (!doc.is_object()) throw ScenarioError(source + ": the file must hold a JSON object");
     const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps", "save", "screen"};
     for (const auto& [key, v] : doc.items())
@@ -84,27 +84,27 @@ Scenario Scenario::Parse(const Json& doc, const std::string& source) {
     sc.source = source;
     if (doc.contains("data_dir")) sc.dataDir = std::filesystem::path(Text(doc["data_dir"], source, "data_dir"));
     if (doc.contains("clock")) {
-        const Json& c = doc["clock"];
+        const OrderedJson& c = doc["clock"];
         if (!c.is_object()) Fail(source, "clock", "expected {\"utc\": ..., \"local_date\": ...}");
         for (const auto& [key, v] : c.items())
             if (key != "utc" && key != "local_date") Fail(source, "clock." + key, "unknown key");
         if (c.contains("utc")) sc.utc = Text(c["utc"], source, "clock.utc");
         if (c.contains("local_date")) {
-            const Json& d = c["local_date"];
+            const OrderedJson& d = c["local_date"];
             if (!d.is_number_integer() || d.get<long long>() < 10101 || d.get<long long>() > 99991231)
                 Fail(source, "clock.local_date", "expected a date as yyyymmdd");
             sc.localDate = d.get<int>();
         }
     }
     if (doc.contains("seed")) {
-        const Json& s = doc["seed"];
+        const OrderedJson& s = doc["seed"];
         if (!s.is_number_integer() || s.get<long long>() < 0 || s.get<long long>() > 0xFFFFFFFFLL)
             Fail(source, "seed", "expected a whole number from 0 to 4294967295");
         sc.seed = static_cast<std::uint32_t>(s.get<long long>());
     }
     if (doc.contains("screen")) {
-        const Json& v = doc["screen"];
-        const auto side = [](const Json& n) {
+        const OrderedJson& v = doc["screen"];
+        const auto side = [](const OrderedJson& n) {
             return n.is_number_integer() && n.get<long long>() >= 64 && n.get<long long>() <= 8192;
         };
         if (!v.is_array() || v.size() != 2 || !side(v[0]) || !side(v[1]))
@@ -122,7 +122,7 @@ Scenario Scenario::Parse(const Json& doc, const std::string& source) {
                                          Vec2(sc.screenWidth, sc.screenHeight)));
     }
     if (doc.contains("save")) {
-        const Json& save = doc["save"];
+        const OrderedJson& save = doc["save"];
         if (!save.is_object()) Fail(source, "save", "expected {\"KEY\": \"stored string\", ...}");
         for (const auto& [key, v] : save.items()) {
             if (key.empty()) Fail(source, "save", "a save key is never empty");
@@ -134,9 +134,9 @@ Scenario Scenario::Parse(const Json& doc, const std::string& source) {
 }
 
 Scenario Scenario::Load(const std::filesystem::path& file) {
-    Json doc;
+    OrderedJson doc;
     try {
-        doc = ParseJson(ReadDataFile(file), file.string());
+        doc = ParseOrderedJson(ReadDataFile(file), file.string());
     } catch (const DataError& e) {
         throw ScenarioError(e.what());
     }

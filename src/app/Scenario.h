@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/core/SceneFile.h"
+#include "platform/core/DataFile.h"
 
 namespace ew {
 
@@ -53,11 +53,12 @@ struct Scenario {
     int screenHeight = kScreenHeight;
     std::string scene;
     std::vector<ScenarioStep> steps;
-    // Save keys with their stored strings, written to the save file before the run (sorted by key).
+    // Save keys with their stored strings, written to the save file before the run in the file's order.
     std::vector<std::pair<std::string, std::string>> save;
 
     // Throws ScenarioError naming the field ("steps[2].until").
-    static Scenario Parse(const Json& doc, const std::string& source);
+    // An OrderedJson keeps the file's order of the save keys.
+    static Scenario Parse(const OrderedJson& doc, const std::string& source);
     static Scenario Load(const std::filesystem::path& file);
 };
 

@@ -12,6 +12,9 @@
 #include "classic/PlayerMoveType.h"
 #include "classic/TapAnimation.h"
 #include "classic/TapManager.h"
+#include "classic/Tutorial.h"
+#include "classic/TutorialAnimation.h"
+#include "classic/fukidasi.h"
 #include "menu/MenuComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -31,6 +34,9 @@ void RegisterClassicComponents(ComponentRegistry& registry) {
     registry.Register<LoadingBar>("LoadingBar");
     registry.Register<GameManager>("GameManager");
     registry.Register<GameOver>("GameOver");
+    registry.Register<Tutorial>("Tutorial");
+    registry.Register<TutorialAnimation>("TutorialAnimation");
+    registry.Register<fukidasi>("fukidasi");
 }
 
 }  // namespace ew

@@ -536,6 +536,175 @@ TEST_F(AssetCatalogueTest, SequenceWaitsWithUntil) {
     EXPECT_THAT(events, ElementsAre("a@2"));
 }
 
+// --- awaiting in a sequence -----------------------------------------------------------------
+
+// Starts a test's sequence in Start, so that it runs as game code's does.
+struct Sequencer : Component {
+    std::function<Task(Sequencer&)> body;
+    void Start() override { StartSequence(body(*this)); }
+};
+
+class AwaitedRequest : public AssetCatalogueTest {
+protected:
+    AwaitedRequest() {
+        folder.Write("a.txt", "alpha");
+        folder.Write("bad.json", R"({"a": )");
+    }
+    AssetCatalogue& Catalogue(AssetCatalogueOptions options = {}) {
+        return AddCatalogue(R"([{"key": "A", "path": "a.txt", "kind": "text", "labels": ["Texts"]},
+                                {"key": "Json/Bad", "path": "bad.json", "kind": "json"}])",
+                            options);
+    }
+    Sequencer& Run(std::function<Task(Sequencer&)> body) {
+        Sequencer& s = world.CreateGameObject("Sequencer").AddComponent<Sequencer>();
+        s.body = std::move(body);
+        return s;
+    }
+    std::string At() const { return "@" + std::to_string(FrameCount()); }
+    int LogCount(const std::string& part) const {
+        return static_cast<int>(std::count_if(world.logLines().begin(), world.logLines().end(),
+                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(AwaitedRequest, ResumesInTheFrameTheRequestCompletesSucceededOrFailed) {
+    struct Case {
+        const char* key;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"A", "Succeeded alpha"}, Case{"Missing", "Failed -"}, Case{"Json/Bad", "Failed -"}}) {
+        SCOPED_TRACE(c.key);
+        World local(registry);
+        AssetCatalogue& catalogue = local.AddSystem<AssetCatalogue>(local, WriteManifest(R"([
+            {"key": "A", "path": "a.txt", "kind": "text"}, {"key": "Json/Bad", "path": "bad.json", "kind": "json"}])"));
+        std::vector<std::string> seen;
+        const auto frame = [&local] { return std::to_string(local.time().frameCount()); };
+        Sequencer& s = local.CreateGameObject("Sequencer").AddComponent<Sequencer>();
+        s.body = [&, key = std::string(c.key)](Sequencer&) -> Task {
+            AssetRequest<std::string> request = catalogue.LoadAsset<std::string>(key);
+            request.Completed([&](const AssetRequest<std::string>&) { seen.push_back("completed@" + frame()); });
+            const AssetRequest<std::string> done = co_await request;
+            seen.push_back(std::string(done.Succeeded() ? "Succeeded " : "Failed ") +
+                           (done.result() ? *done.result() : "-") + "@" + frame());
+        };
+        for (int i = 0; i < 3; ++i) local.Frame(1.0f / 60);
+        EXPECT_THAT(seen, ElementsAre("completed@2", std::string(c.expected) + "@2"));
+    }
+}
+
+TEST_F(AwaitedRequest, WaitsForASlowLoadAndResumesWithItsCompletion) {
+    folder.Write("g.txt", "slow");
+    AssetCatalogue& catalogue = AddGatedCatalogue(R"([{"key": "G", "path": "g.txt", "kind": "gated"}])",
+                                                  {AssetCompletionPolicy::WhenReady, 1});
+    std::string completedAt;
+    Run([&](Sequencer&) -> Task {
+        auto request = catalogue.LoadAsset<std::string>("G");
+        request.Completed([&](const AssetRequest<std::string>&) { completedAt = At(); });
+        const auto done = co_await request;
+        events.push_back(*done.result() + At());
+    });
+    Frame();  // the request is made in Start
+    gate.WaitUntilStarted(1);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(events.empty());
+    gate.Open();
+    for (int i = 0; i < 200 && events.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frame();
+    }
+    ASSERT_THAT(events, ElementsAre(HasSubstr("slow@")));
+    EXPECT_EQ(events[0], "slow" + completedAt);
+}
+
+TEST_F(AwaitedRequest, TemporaryRequestsDoneRequestsAndLabels) {
+    AssetCatalogue& catalogue = Catalogue();
+    AssetRequest<std::string> early = catalogue.LoadAsset<std::string>("A");
+    Frame();
+    ASSERT_TRUE(early.IsDone());
+    Run([&](Sequencer&) -> Task {
+        // Done already: no wait at all.
+        events.push_back(*(co_await early).result() + At());
+        // A request awaited as it is made.
+        events.push_back(*(co_await catalogue.LoadAsset<std::string>("A")).result() + At());
+        const LabelRequest<std::string> texts = co_await catalogue.LoadAssetsByLabel<std::string>("Texts");
+        events.push_back(std::to_string(texts.result().size()) + " by label" + At());
+        const AssetRequest<std::string> empty = co_await AssetRequest<std::string>();
+        events.push_back(std::string(empty.Succeeded() ? "empty succeeded" : "empty failed") + At());
+    });
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_THAT(events, ElementsAre("alpha@2", "alpha@3", "1 by label@4", "empty failed@4"));
+    EXPECT_EQ(LogCount("failed"), 0);
+}
+
+TEST_F(AwaitedRequest, AFailureIsLoggedOnceHoweverManyWaitForIt) {
+    AssetCatalogue& catalogue = Catalogue();
+    AssetRequest<Json> bad = catalogue.LoadAsset<Json>("Json/Bad");
+    int heard = 0;
+    bad.Completed([&](const AssetRequest<Json>&) { ++heard; });
+    bad.Completed([&](const AssetRequest<Json>&) { ++heard; });
+    for (const char* name : {"first", "second"})
+        Run([&, name](Sequencer&) -> Task {
+            const auto done = co_await bad;
+            events.push_back(std::string(name) + (done.Succeeded() ? " succeeded" : " failed") + At());
+        });
+    for (int i = 0; i < 3; ++i) Frame();
+    // Requested before the first frame, so completed in it.
+    EXPECT_THAT(events, ElementsAre("first failed@1", "second failed@1"));
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(LogCount("asset request 'Json/Bad' failed: asset 'Json/Bad': not valid JSON"), 1);
+
+    // Awaited again once done: no second line.
+    Run([&](Sequencer&) -> Task {
+        co_await bad;
+        events.push_back("late" + At());
+    });
+    Frame();
+    EXPECT_EQ(events.back(), "late@4");
+    EXPECT_EQ(LogCount("'Json/Bad' failed"), 1);
+
+    // Nothing awaits it: the listeners' business, no line from the catalogue.
+    catalogue.LoadAsset<Json>("Json/Bad").Completed([&](const AssetRequest<Json>&) { ++heard; });
+    Frame();
+    Frame();
+    EXPECT_EQ(heard, 3);
+    EXPECT_EQ(LogCount("'Json/Bad' failed"), 1);
+}
+
+TEST_F(AwaitedRequest, EndsWithItsOwnerDestroyedOrDeactivated) {
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        World local(registry);
+        AssetCatalogue& catalogue = local.AddSystem<AssetCatalogue>(local, WriteManifest(R"([
+            {"key": "A", "path": "a.txt", "kind": "text"}])"));
+        int resumed = 0;
+        AssetRequest<std::string> missing;
+        GameObject& owner = local.CreateGameObject("Owner");
+        owner.AddComponent<Sequencer>().body = [&](Sequencer&) -> Task {
+            missing = catalogue.LoadAsset<std::string>("Missing");
+            co_await missing;
+            ++resumed;
+        };
+        local.Frame(1.0f / 60);
+        EXPECT_EQ(local.sequences().RunningCount(), 1u);
+        if (destroy) {
+            local.Destroy(owner);
+        } else {
+            owner.SetActive(false);
+        }
+        for (int i = 0; i < 3; ++i) local.Frame(1.0f / 60);
+        EXPECT_EQ(resumed, 0);
+        EXPECT_EQ(local.sequences().RunningCount(), 0u);
+        // The load itself still failed, and says so once.
+        EXPECT_EQ(missing.status(), AssetStatus::Failed);
+        EXPECT_EQ(std::count_if(local.logLines().begin(), local.logLines().end(),
+                                [](const std::string& l) {
+                                    return l == "asset request 'Missing' failed: no asset with the key 'Missing'";
+                                }),
+                  1);
+    }
+}
+
 // --- shutdown -------------------------------------------------------------------------------
 
 TEST_F(AssetCatalogueTest, DestroyedWithLoadsInFlightCallsNothing) {

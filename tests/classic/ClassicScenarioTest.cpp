@@ -61,9 +61,10 @@ Scenario Launch() {
                            "launch.json");
 }
 
-// Plays the file on a fresh data folder, then starts the program again on that folder (nothing
-// else given) until the walker is placed in the stage it opens.
-std::pair<ScenarioResult, ScenarioResult> PlayThenRestart(const std::string& file) {
+// Plays the file on a fresh data folder, then starts the program again on that folder: with the
+// second file's steps, else (nothing else given) until the walker is placed in the stage it opens.
+std::pair<ScenarioResult, ScenarioResult> PlayThenRestart(const std::string& file,
+                                                          const std::string& then = "") {
     std::random_device entropy;
     const auto dataDir =
         std::filesystem::temp_directory_path() / ("emberwalk-restart-" + std::to_string(entropy()));
@@ -71,7 +72,7 @@ std::pair<ScenarioResult, ScenarioResult> PlayThenRestart(const std::string& fil
     Scenario first = Scenario::Load(kScenarios / file);
     first.dataDir = dataDir;
     ScenarioResult played = Play(first);
-    Scenario again = Launch();
+    Scenario again = then.empty() ? Launch() : Scenario::Load(kScenarios / then);
     again.dataDir = dataDir;
     ScenarioResult restarted = Play(again);
     std::filesystem::remove_all(dataDir);
@@ -105,9 +106,22 @@ void WriteAssetsWithDistinctStages(const testing_support::TempAssetFolder& folde
 
 #define ASSERT_PASSED(r) ASSERT_TRUE((r).passed) << (r).message << "\n" << (r).report.dump(1)
 
+std::vector<std::string> SentList(const ScenarioResult& r) {
+    return r.report["analytics"].get<std::vector<std::string>>();
+}
+
+// The first start's event, then the pair of each step change of the guided tutorial.
+const std::vector<std::string> kTutorialEvents{
+    AnalyticsConst::KEY_001, AnalyticsConst::KEY_100, AnalyticsConst::KEY_107, AnalyticsConst::KEY_102,
+    AnalyticsConst::KEY_109, AnalyticsConst::KEY_103, AnalyticsConst::KEY_110, AnalyticsConst::KEY_105,
+    AnalyticsConst::KEY_112, AnalyticsConst::KEY_106, AnalyticsConst::KEY_113};
+
 TEST(ClassicScenario, FirstLaunchPlaysTheTutorialStageAndGoesOnToTheFirstStage) {
+    // Every step in turn: a press, the crate before the spikes, the death and restart, the crate
+    // before the goal, the clear with the tutorial's own panel (no coin panel), its next button.
     const ScenarioResult r = Play("first_launch_tutorial.json");
     ASSERT_PASSED(r);
+    EXPECT_EQ(SentList(r), kTutorialEvents);
     EXPECT_EQ(Saved(r, "TUTORIAL_CLASSIC"), "1");
     EXPECT_EQ(Saved(r, "TUTORIAL_CLASSIC_CLEAR_DAY"), "20261223");
     // The tutorial pays nothing and is not a stage of the count: the first real stage is next.
@@ -119,6 +133,39 @@ TEST(ClassicScenario, FirstLaunchPlaysTheTutorialStageAndGoesOnToTheFirstStage) 
     EXPECT_TRUE(Heard(r, "se", "SE_TapFire"));
     EXPECT_TRUE(Heard(r, "music", "BGM_Beginner"));
     EXPECT_TRUE(r.report["log"].empty()) << r.report["log"].dump();
+}
+
+TEST(ClassicScenario, TutorialTapsSetFireOnlyWhenTheStepAllowsAndTheWalkerWaits) {
+    // Step0: the pointers pop in 0.5 s and 2 s after the panel; a press on the crate only moves
+    // on (the crate stands 1.5 s later). Step1: a tap on the instruction panel neither moves on
+    // nor sets fire; the walker is held all along.
+    const ScenarioResult r = Play("tutorial_taps.json");
+    ASSERT_PASSED(r);
+    const std::vector<std::string> stepOne(kTutorialEvents.begin(), kTutorialEvents.begin() + 3);
+    EXPECT_EQ(SentList(r), stepOne);
+    EXPECT_FALSE(Heard(r, "se", "SE_TapFire"));
+    const auto& walker = r.report["classic"]["walker"];
+    EXPECT_NEAR(walker["position"][0].get<double>(), 0.0, 1e-3) << walker.dump();  // the spawn marker's x
+}
+
+TEST(ClassicScenario, ADeathAfterTheGuidedTapTellsThePlayerAgainWhatToTap) {
+    // The crate before the spikes tapped again in Step3: the walker dies in Step4, the restarted
+    // stage waits in Step3 with its panel, and the crate before the goal then clears it. The
+    // retried step change is reported again; the step back is not.
+    const ScenarioResult r = Play("tutorial_retry_after_wrong_crate.json");
+    ASSERT_PASSED(r);
+    std::vector<std::string> expected = kTutorialEvents;
+    expected.insert(expected.begin() + 9, {AnalyticsConst::KEY_105, AnalyticsConst::KEY_112});
+    EXPECT_EQ(SentList(r), expected);
+}
+
+TEST(ClassicScenario, ASecondLaunchAfterTheTutorialsClearPlaysTheFirstStageUnguided) {
+    const auto [cleared, next] = PlayThenRestart("first_launch_tutorial.json", "tutorial_second_launch.json");
+    ASSERT_PASSED(cleared);
+    ASSERT_PASSED(next);
+    EXPECT_EQ(next.report["classic"]["stageNo"], 0);
+    EXPECT_EQ(SentList(next), std::vector<std::string>{});  // no tutorial step, no first start
+    EXPECT_TRUE(Heard(next, "se", "SE_TapFire"));
 }
 
 TEST(ClassicScenario, ANormalStartOpensTheFurthestStageReachedAndStoresIt) {
@@ -284,9 +331,14 @@ TEST(ClassicScenario, NormalPlayAfterPlayingOnFromTheStageListBuildsTheStageShow
 }
 
 TEST(ClassicScenario, AfterTheTutorialsClearTheCoinTextShowsTheBalance) {
+    // The crate before the goal is tapped first: the walker clears in Step2, the tutorial ends
+    // there and its last panel (not the coin panel) leads on, without the events of the steps
+    // never reached.
     const ScenarioResult r = Play("tutorial_clear_keeps_coins.json");
     ASSERT_PASSED(r);
     EXPECT_EQ(Saved(r, "COIN"), "40");  // the tutorial pays nothing
+    const std::vector<std::string> stepTwo(kTutorialEvents.begin(), kTutorialEvents.begin() + 5);
+    EXPECT_EQ(SentList(r), stepTwo);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Scene and prefab files: every kind of field, and the refusal of malformed files as a whole.
 #include "CoreTest.h"
+#include "platform/core/DataFile.h"
 
 namespace ew::test {
 namespace {
@@ -224,6 +225,31 @@ std::string WithGoodObjectFirst(const std::string& objects) {
            objects + "]}";
 }
 
+// A scene whose lists and objects nest exactly `levels` deep (at least 2): level 1 is the file's
+// object, 2 its "objects" list, then one object named "N" and its children list per two levels.
+std::string NestedScene(int levels) {
+    std::string text = R"({"objects": [)";
+    std::string tail = "]}";
+    int depth = 2;
+    for (; depth + 2 <= levels; depth += 2) {
+        text += R"({"name": "N", "children": [)";
+        tail = "]}" + tail;
+    }
+    if (depth < levels) text += R"({"name": "N"})";
+    return text + tail;
+}
+
+std::string FieldHolding(const std::string& value) {
+    return R"({"objects": [{"name": "Root", "components": [{"type": "FieldProbe", )" + value + "}]}]}";
+}
+
+TEST_F(SceneFileTest, NestingUpToTheLimitIsBuilt) {
+    world.scenes().AddBuiltin("Deep", NestedScene(kMaxJsonDepth));
+    world.LoadSceneNow("Deep");
+    EXPECT_EQ(world.ObjectCount(), static_cast<std::size_t>((kMaxJsonDepth - 2) / 2));
+    EXPECT_EQ(world.activeSceneName(), "Deep");
+}
+
 class MalformedFileTest : public SceneFileTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(MalformedFileTest, IsRefusedNamingFileObjectAndField) {
@@ -343,6 +369,25 @@ const std::vector<BadFile> kBadFiles = {
     {"ActiveNotABool",
      R"({"objects": [{"name": "Root", "active": 1}]})",
      {"object 'Root'", "field 'active'"}},
+    // Numbers no double holds are refused by the reader, which names where they stand.
+    {"NumberTooLarge", FieldHolding(R"("speed": 1e400)"),
+     {"field 'objects[0].components[0].speed'", "1e400", "out of range"}},
+    {"NegativeNumberTooLarge", FieldHolding(R"("v3": [0, -1e400, 0])"),
+     {"field 'objects[0].components[0].v3[1]'", "-1e400", "out of range"}},
+    {"PositionTooLarge",
+     R"({"objects": [{"name": "Root", "transform": {"position": [1e400, 0, 0]}}]})",
+     {"field 'objects[0].transform.position[0]'", "out of range"}},
+    // Doubles that the field's type cannot hold.
+    {"FloatFieldTooLarge", FieldHolding(R"("speed": 1e39)"), {"object 'Root'", "field 'speed'", "out of range"}},
+    {"FloatListTooLarge", FieldHolding(R"("points": [[0, 0, -4e38]])"), {"object 'Root'", "field 'points'"}},
+    {"IntFieldTooLarge", FieldHolding(R"("count": 2147483648)"), {"field 'count'", "2147483647"}},
+    {"IntFieldTooSmall", FieldHolding(R"("count": -2147483649)"), {"field 'count'", "-2147483648"}},
+    {"IntFieldBeyondInt64", FieldHolding(R"("count": 18446744073709551615)"), {"field 'count'"}},
+    // The checks walk the tree recursively: the reader bounds its depth before they see it.
+    {"NestedTooDeep", NestedScene(10'000), {"field 'objects[0].children[0].children", "deeper than 256"}},
+    {"NestedOneTooDeep", NestedScene(kMaxJsonDepth + 1), {"deeper than 256"}},
+    {"FieldNestedTooDeep", FieldHolding(R"("numbers": )" + std::string(10'000, '[') + std::string(10'000, ']')),
+     {"field 'objects[0].components[0].numbers", "deeper than 256"}},
 };
 
 // The same faults after a good object, as a loader that builds while it reads would half-load them.

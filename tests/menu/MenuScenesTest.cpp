@@ -67,10 +67,17 @@ TEST_F(MenuScenesTest, TheClassicSceneFillsEveryReferenceOfTheController) {
     }
     // The panels the controller shows start hidden.
     for (const char* field : {"mainUI", "tapStartUI", "mainUIBottom", "clearUI2", "clearUI", "backClearUI",
-                              "characterUnlockUI", "loginBonusUI", "itemGetUI", "_tutorialUI"}) {
+                              "characterUnlockUI", "loginBonusUI", "itemGetUI"}) {
         SCOPED_TRACE(field);
         EXPECT_FALSE(ById(scene, controller->fields[field]).active);
     }
+    // The tutorial's object runs its steps, so it stays active; its six step panels start hidden.
+    const ObjectDef& tutorialUI = ById(scene, controller->fields["_tutorialUI"]);
+    EXPECT_TRUE(tutorialUI.active);
+    const ComponentDef* tutorial = ComponentOf(tutorialUI, "Tutorial");
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_EQ(tutorial->fields["_uiSteps"].size(), 6u);
+    for (const auto& panel : tutorial->fields["_uiSteps"]) EXPECT_FALSE(ById(scene, panel).active);
     EXPECT_NE(ComponentOf(ById(scene, controller->fields["tapStartUI"]), "TapAnimation"), nullptr);
     EXPECT_NE(ComponentOf(ById(scene, controller->fields["fade"]), "GameOver"), nullptr);
     const ObjectDef& taps = ById(scene, controller->fields["tapManager"]);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/Scenario.h"
 
@@ -45,12 +49,12 @@ TEST(ScenarioParse, TakesTapsOnTheScreenItNames) {
     EXPECT_EQ(std::get<step::Tap>(sc.steps[0]).point, Vec2(1440, 1920));
 }
 
-TEST(ScenarioParse, ReadsSaveKeysAsStoredStrings) {
-    const Scenario sc = Scenario::Parse(Json::parse(R"({"scene": "Empty",
+TEST(ScenarioParse, ReadsSaveKeysAsStoredStringsInTheFilesOrder) {
+    const Scenario sc = Scenario::Parse(OrderedJson::parse(R"({"scene": "Empty",
         "save": {"STAGE": "12", "PNAME": "Ann", "CHARACTER": "{\"target\":[]}"}})"),
                                         "s.json");
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(sc.save, (Pairs{{"CHARACTER", R"({"target":[]})"}, {"PNAME", "Ann"}, {"STAGE", "12"}}));
+    EXPECT_EQ(sc.save, (Pairs{{"STAGE", "12"}, {"PNAME", "Ann"}, {"CHARACTER", R"({"target":[]})"}}));
     EXPECT_TRUE(Scenario::Parse(Json::parse(R"({"scene": "Empty"})"), "s.json").save.empty());
 }
 
@@ -95,6 +99,46 @@ TEST(ScenarioParse, RefusesMalformedFilesNamingTheField) {
             EXPECT_NE(what.find(c.field), std::string::npos) << what;
         }
     }
+}
+
+// Faults of the text itself, found by the reader before any field is looked at: the file is refused
+// naming the field, as the checks of the fields do.
+TEST(ScenarioParse, RefusesNumbersAndNestingTheReaderCannotHold) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("ew_scenario_text_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto nested = [](int levels) {  // steps[0] is a list nesting to `levels` in all
+        return R"({"scene": "Empty", "steps": [)" + std::string(levels - 2, '[') + std::string(levels - 2, ']') +
+               "]}";
+    };
+    struct Case {
+        std::string json;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"scene": "Empty", "steps": [{"seconds": 1e400}]})", "field 'steps[0].seconds': the number 1e400"},
+        {R"({"scene": "Empty", "steps": [{"frames": 1}, {"advance_clock": -1e400}]})",
+         "field 'steps[1].advance_clock': the number -1e400"},
+        {R"({"scene": "Empty", "steps": [{"tap": [540, 1e400]}]})", "field 'steps[0].tap[1]'"},
+        {nested(10'000), "field 'steps[0][0][0][0]"},
+        {nested(10'000), "nest deeper than 256 levels"},
+        {nested(kMaxJsonDepth + 1), "nest deeper than 256 levels"},
+        // At the limit the reader lets it through, and the step's own check refuses it.
+        {nested(kMaxJsonDepth), "field 'steps[0]': expected an object with one step kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 80));
+        const auto file = dir / "bad.json";
+        std::ofstream(file) << c.json;
+        try {
+            Scenario::Load(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const ScenarioError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

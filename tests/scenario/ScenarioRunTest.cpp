@@ -154,7 +154,7 @@ public:
 };
 
 ScenarioResult PlayWithSaves(const std::string& scenarioJson) {
-    const Scenario sc = Scenario::Parse(Json::parse(scenarioJson), "save.json");
+    const Scenario sc = Scenario::Parse(OrderedJson::parse(scenarioJson), "save.json");
     Application app(Application::HeadlessOptions(sc, std::nullopt));
     app.registry().Register<CoinCounter>("CoinCounter");
     app.world().scenes().AddBuiltin("Coins", R"({"format": 1, "objects": [
@@ -170,7 +170,8 @@ TEST(ScenarioRun, SeedsTheSaveFileAndReportsTheStore) {
     const ScenarioResult seeded = PlayWithSaves("{" + dataDir + R"("scene": "Coins",
         "save": {"PNAME": "Ann", "COIN": "250"}, "steps": [{"frames": 2}]})");
     ASSERT_TRUE(seeded.passed) << seeded.message;
-    EXPECT_EQ(seeded.report["save"].dump(), R"({"COIN":"251","PNAME":"Ann"})");
+    // The store keeps the order the file gives, not the keys' sorted order.
+    EXPECT_EQ(seeded.report["save"].dump(), R"({"PNAME":"Ann","COIN":"251"})");
     const auto& log = seeded.report["log"];
     EXPECT_NE(std::find(log.begin(), log.end(), "name Ann"), log.end()) << log.dump();
     std::vector<std::string> keys;
@@ -181,7 +182,7 @@ TEST(ScenarioRun, SeedsTheSaveFileAndReportsTheStore) {
     // The next run in the same folder reads the enciphered file the first one left.
     const ScenarioResult again =
         PlayWithSaves("{" + dataDir + R"("scene": "Coins", "steps": [{"frames": 1}]})");
-    EXPECT_EQ(again.report["save"].dump(), R"({"COIN":"252","PNAME":"Ann"})");
+    EXPECT_EQ(again.report["save"].dump(), R"({"PNAME":"Ann","COIN":"252"})");
 
     // A damaged file is kept aside under the run clock's time stamp, and the game starts afresh.
     for (const auto& entry : std::filesystem::directory_iterator(dir)) std::ofstream(entry.path()) << "damaged";

@@ -28,6 +28,23 @@ check "a malformed file exits 2" '[ $status -eq 2 ]'
 check "its message names the field" 'grep -q "steps\[1\].frames" "$out/bad.err"'
 check "no report is written for it" '[ ! -e "$out/y.json" ]'
 
+# Faults the reader finds in the text: a number no double holds, lists nested 10,000 deep.
+printf '{"scene": "Empty", "steps": [{"frames": 1}, {"seconds": 1e400}]}' >"$out/overflow.json"
+"$emberwalk" --headless --scenario "$out/overflow.json" --report "$out/o.json" 2>"$out/overflow.err"; status=$?
+check "a number beyond a double exits 2" '[ $status -eq 2 ]'
+check "its message names the field" 'grep -q "steps\[1\].seconds.: the number 1e400 is out of range" "$out/overflow.err"'
+check "no report is written for it" '[ ! -e "$out/o.json" ]'
+deep=$(printf '%*s' 10000 '' | tr ' ' '[')$(printf '%*s' 10000 '' | tr ' ' ']')
+printf '{"scene": "Empty", "steps": %s}' "$deep" >"$out/deep.json"
+"$emberwalk" --headless --scenario "$out/deep.json" --report "$out/d.json" 2>"$out/deep.err"; status=$?
+check "nesting 10,000 deep exits 2" '[ $status -eq 2 ]'
+check "its message names where it breaks off" 'grep -q "field .steps\[0\]\[0\].*deeper than 256 levels" "$out/deep.err"'
+check "no report is written for it" '[ ! -e "$out/d.json" ]'
+
+"$emberwalk" --headless --scenario "$files/save-order.json" --report "$out/save.json"; status=$?
+check "the save keys reach the store in the file's order" \
+  '[ $status -eq 0 ] && tr -d " \n" <"$out/save.json" | grep -q "\"save\":{\"STAGE\":\"3\",\"COIN\":\"250\",\"PNAME\":\"Ann\"}"'
+
 "$emberwalk" --headless --scenario "$files/demo-click.json" --report "$out/demo.json" 2>"$out/demo.err"; status=$?
 check "the demo scene's button runs its bound action per click" '[ $status -eq 0 ] && grep -q "\"demo panel pressed 2\"" "$out/demo.json"'
 check "a click on the status image presses nothing" '! grep -q "demo panel pressed 3" "$out/demo.json"'

@@ -321,9 +321,12 @@ TEST_P(StagePlayTest, TheWalkerMeetsTheOutcomeOfTheTaps) {
 INSTANTIATE_TEST_SUITE_P(
     Stages, StagePlayTest,
     ::testing::Values(
-        // The tutorial's tap comes while the walker is held, so it is released as the wall catches fire.
-        PlayCase{"TutorialBurnTheWall", "Tutorial", {{0, "FireWall"}}, Outcome::Clear, 6},
-        PlayCase{"TutorialUntouchedKills", "Tutorial", {}, Outcome::Death, 6},
+        // The tutorial's taps come while the walker is held, so it is released as the crate catches
+        // fire. The crate it is shown first opens the way to the spikes; the other one, to the goal.
+        PlayCase{
+            "TutorialBurnTheCrateBeforeTheSpikesKills", "Tutorial", {{0, "CrateRight"}}, Outcome::Death, 6},
+        PlayCase{"TutorialBurnTheCrateBeforeTheGoal", "Tutorial", {{0, "CrateLeft"}}, Outcome::Clear, 6},
+        PlayCase{"TutorialUntouchedNeverClears", "Tutorial", {}, Outcome::Neither, 6},
         PlayCase{"Stage001BurnTheWall", "001", {{0.5, "FireWall"}}, Outcome::Clear, 6},
         PlayCase{"Stage001UntouchedNeverClears", "001", {}, Outcome::Neither, 5},
         PlayCase{"Stage002BurnTheFloor",

@@ -211,7 +211,7 @@ void MeshBuilder::Sphere(Vec3 center, Vec3 radii, int rings, int segments) {
     std::vector<Vec2> profile;
     for (int i = 0; i <= rings; ++i) {
         const float phi = kPi * static_cast<float>(i) / static_cast<float>(rings);
-        profile.push_back({std::sin(phi), -std::cos(phi)});
+        profile.emplace_back(std::sin(phi), -std::cos(phi));
     }
     const Mat4 saved = transform_;
     SetTransform(saved * Place(center, {0, 0, 0}, radii));
@@ -254,11 +254,11 @@ void MeshBuilder::Capsule(Vec3 base, float radius, float height, int sides, int 
     std::vector<Vec2> profile;
     for (int i = 0; i <= capRings; ++i) {
         const float phi = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(capRings);
-        profile.push_back({radius * std::sin(phi), radius - radius * std::cos(phi)});
+        profile.emplace_back(radius * std::sin(phi), radius - radius * std::cos(phi));
     }
     for (int i = 0; i <= capRings; ++i) {
         const float phi = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(capRings);
-        profile.push_back({radius * std::cos(phi), height - radius + radius * std::sin(phi)});
+        profile.emplace_back(radius * std::cos(phi), height - radius + radius * std::sin(phi));
     }
     Lathe(profile, sides, base);
 }
@@ -284,7 +284,7 @@ void MeshBuilder::Torus(Vec3 center, float radius, float tube, int sides, int tu
     std::vector<Vec2> profile;
     for (int i = 0; i <= tubeSides; ++i) {
         const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(tubeSides);
-        profile.push_back({radius + tube * std::cos(t), tube * std::sin(t)});
+        profile.emplace_back(radius + tube * std::cos(t), tube * std::sin(t));
     }
     Lathe(profile, sides, center);
 }

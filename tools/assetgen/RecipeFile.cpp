@@ -52,7 +52,7 @@ std::string RecipeValue::String() const {
 }
 
 std::string RecipeValue::Choice(const std::vector<std::string>& choices) const {
-    const std::string s = String();
+    std::string s = String();
     if (std::find(choices.begin(), choices.end(), s) != choices.end()) return s;
     std::string known;
     for (const std::string& c : choices) known += (known.empty() ? "" : ", ") + c;
@@ -87,7 +87,7 @@ Vec4 RecipeValue::Color() const {
         }))
         Fail("expected a colour \"#RRGGBB\"");
     auto channel = [&](int i) {
-        return Channel(std::stoi(s.substr(static_cast<std::size_t>(1 + 2 * i), 2), nullptr, 16));
+        return Channel(std::stoi(s.substr(1 + 2 * static_cast<std::size_t>(i), 2), nullptr, 16));
     };
     return {channel(0), channel(1), channel(2), 1};
 }

@@ -122,7 +122,7 @@ bool RecipeReader::IsName(const std::string& text) {
 }
 
 std::string RecipeReader::Name() const {
-    const std::string s = String();
+    std::string s = String();
     if (!IsName(s)) Fail("\"" + s + "\" must be a name of 1 to 64 letters, digits and '_'");
     return s;
 }

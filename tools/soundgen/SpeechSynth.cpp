@@ -77,6 +77,7 @@ MonoSound SpeechSynth::Speak(const SpeechVoice& voice, const std::string& text,
     std::vector<std::string> args = Arguments(voice);
     args.insert(args.begin(), program);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 

@@ -204,6 +204,8 @@ void AssetCatalogue::BeginFrame(World& world) {
 
     // Every load of this frame is complete before any callback runs, so callbacks see them all done.
     for (Pending& p : due) Complete(p, world);
+    for (Pending& p : due)
+        if (p.op->awaited_) p.op->LogFailureOnce();
     for (Pending& p : due) {
         std::vector<AssetOperation::Callback> callbacks = std::move(p.op->callbacks_);
         p.op->callbacks_.clear();

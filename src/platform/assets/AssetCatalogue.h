@@ -10,13 +10,11 @@
 //       else world.Log(r.error());
 //   });
 //
-// In a timed sequence, wait for a request (or a LabelRequest) like this:
+// In a timed sequence, await a request (or a LabelRequest): the sequence goes on in the frame that
+// completes it, and a failure has been logged once by then, naming the key and the reason.
 //
-//   auto stage = assets.LoadAssetsByLabel<Prefab>("Stage");
-//   co_await Until([&stage] { return stage.IsDone(); });
-//
-// Capture the request by reference (it lives in the coroutine across the wait): GCC 12 destroys a
-// lambda temporary inside a co_await expression twice, which breaks by-value captures of handles.
+//   AssetRequest<Prefab> door = co_await assets.LoadAsset<Prefab>("Props/Door");
+//   if (door.Succeeded()) world().Instantiate(*door.result());
 //
 // Files are read and decoded on worker threads; each kind's main-thread step (AssetLoader::finish)
 // runs in BeginFrame. Loaded assets are shared by key and counted by the handles and requests that

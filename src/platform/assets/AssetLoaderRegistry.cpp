@@ -1,8 +1,10 @@
 #include "platform/assets/AssetLoaderRegistry.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/World.h"
 
@@ -10,12 +12,9 @@ namespace ew {
 
 namespace {
 
+// The catalogue's message already names the asset.
 Json ParseJson(const AssetBytes& bytes) {
-    try {
-        return Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& e) {
-        throw DataError(std::string("not valid JSON: ") + e.what());
-    }
+    return ew::ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "");
 }
 
 }  // namespace
@@ -28,14 +27,14 @@ AssetLoaderRegistry AssetLoaderRegistry::WithBuiltIns() {
     r.Add<AssetBytes>("bytes", [](AssetBytes bytes, const std::string&) {
         return std::make_shared<AssetBytes>(std::move(bytes));
     });
-    r.Add<Json>("json", [](AssetBytes bytes, const std::string&) {
+    r.Add<Json>("json", [](const AssetBytes& bytes, const std::string&) {
         return std::make_shared<Json>(ParseJson(bytes));
     });
     // The text is parsed on the worker; checking it needs the component registry, so that waits for the main
     // thread.
     r.Add<Prefab, Json>(
         "prefab",
-        [](AssetBytes bytes, const std::string&) { return std::make_shared<Json>(ParseJson(bytes)); },
+        [](const AssetBytes& bytes, const std::string&) { return std::make_shared<Json>(ParseJson(bytes)); },
         [](Json& doc, const AssetFinishContext& c) {
             SceneFileOptions options = c.world.fileOptions();
             options.hasAsset = [&catalogue = c.catalogue](const std::string& key) {

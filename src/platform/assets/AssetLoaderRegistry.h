@@ -41,7 +41,7 @@ public:
         loader.decode = [decode = std::move(decode)](AssetBytes bytes, const std::string& key) {
             return std::shared_ptr<void>(decode(std::move(bytes), key));
         };
-        loader.finish = [finish = std::move(finish)](std::shared_ptr<void> decoded,
+        loader.finish = [finish = std::move(finish)](const std::shared_ptr<void>& decoded,
                                                      const AssetFinishContext& c) {
             return std::shared_ptr<void>(finish(*static_cast<Decoded*>(decoded.get()), c));
         };

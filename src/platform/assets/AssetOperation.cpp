@@ -1,6 +1,7 @@
 #include "platform/assets/AssetOperation.h"
 
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/core/World.h"
 
 namespace ew {
 
@@ -21,6 +22,27 @@ void AssetOperation::AddCallback(Callback callback) {
     } else {
         catalogue_->DeferCallback(shared_from_this(), std::move(callback));
     }
+}
+
+void AssetOperation::LogFailureOnce() {
+    if (status_ != AssetStatus::Failed || failureLogged_ || catalogueLife_.expired()) return;
+    failureLogged_ = true;
+    catalogue_->world_.Log("asset request '" + name_ + "' failed: " + error_);
+}
+
+bool AssetAwaiter::await_ready() {
+    if (!op_) return true;
+    op_->awaited_ = true;
+    if (!op_->IsDone()) return false;
+    op_->LogFailureOnce();
+    return true;
+}
+
+void AssetAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
+    // Polled in the sequence phase; the condition holds its own reference, so the load outlives the
+    // request object the sequence awaited.
+    detail::WaitAwaiter wait = UntilCondition([op = op_] { return op->IsDone(); });
+    wait.await_suspend(h);
 }
 
 }  // namespace ew

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Task.h"
+
 namespace ew {
 
 class AssetCatalogue;
@@ -33,8 +35,13 @@ public:
     // the next BeginFrame. Dropped if the catalogue is destroyed first.
     void AddCallback(Callback callback);
 
+    // Once Failed, writes one log line naming the key or label and the reason; later calls write
+    // nothing, so a request awaited by several sequences is logged once.
+    void LogFailureOnce();
+
 private:
     friend class AssetCatalogue;
+    friend class AssetAwaiter;
 
     std::string name_;
     AssetStatus status_ = AssetStatus::Pending;
@@ -42,8 +49,25 @@ private:
     std::vector<std::string> keys_;
     std::vector<std::shared_ptr<void>> assets_;
     std::vector<Callback> callbacks_;
+    bool awaited_ = false;  // a sequence waits for it: its failure is logged when it completes
+    bool failureLogged_ = false;
     AssetCatalogue* catalogue_ = nullptr;
     std::weak_ptr<const char> catalogueLife_;  // expires with the catalogue
+};
+
+// What `co_await request` waits with (AssetRequest, LabelRequest): the sequence resumes in the
+// frame that completes the load, succeeded or failed, as the frame's sequence phase runs after the
+// catalogue's BeginFrame. A request already done does not suspend. A failed one is logged once
+// (LogFailureOnce), when it completes, whether or not its sequence is still running then. An empty
+// request does not suspend either and reads as Failed.
+class AssetAwaiter {
+public:
+    explicit AssetAwaiter(std::shared_ptr<AssetOperation> operation) : op_(std::move(operation)) {}
+    bool await_ready();
+    void await_suspend(std::coroutine_handle<Task::promise_type> h);
+
+protected:
+    std::shared_ptr<AssetOperation> op_;
 };
 
 }  // namespace ew

@@ -40,6 +40,13 @@ public:
         return *this;
     }
 
+    // In a timed sequence: `AssetRequest<T> done = co_await request;` (see AssetAwaiter).
+    struct Awaiter : AssetAwaiter {
+        using AssetAwaiter::AssetAwaiter;
+        AssetRequest await_resume() const { return AssetRequest(op_); }
+    };
+    Awaiter operator co_await() const { return Awaiter(op_); }
+
 private:
     const AssetOperation& Op() const { return op_ ? *op_ : AssetOperation::Empty(); }
 

@@ -46,6 +46,13 @@ public:
         return *this;
     }
 
+    // In a timed sequence: `LabelRequest<T> done = co_await request;` (see AssetAwaiter).
+    struct Awaiter : AssetAwaiter {
+        using AssetAwaiter::AssetAwaiter;
+        LabelRequest await_resume() const { return LabelRequest(op_); }
+    };
+    Awaiter operator co_await() const { return Awaiter(op_); }
+
 private:
     const AssetOperation& Op() const { return op_ ? *op_ : AssetOperation::Empty(); }
 

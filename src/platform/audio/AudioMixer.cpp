@@ -24,7 +24,7 @@ AudioMixer::AudioMixer(World& world, AudioMixerOptions options)
     released_.reserve(voices_.size());
     groupDb_.assign(groupNames_.size(), 0.0f);
     groupGain_.assign(groupNames_.size(), 1.0f);
-    nullBlock_.resize(static_cast<std::size_t>(kNullBlockFrames * kChannels));
+    nullBlock_.resize(static_cast<std::size_t>(kNullBlockFrames) * kChannels);
     if (options_.nullDevice) return;
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -221,7 +221,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) const {
     // Muted and silent voices still advance, so that they stay in time.
     const float gain = set.mute ? 0.0f : set.volume * groupGain;
     double pos = v.position;
-    for (int i = 0; i < frames; ++i) {
+    for (std::ptrdiff_t i = 0; i < frames; ++i) {
         if (pos >= end) {
             if (!set.loop) {
                 v.state = VoiceState::Ended;

@@ -14,7 +14,7 @@ constexpr const char* kTokenHeader = "X-Emberwalk-Token";
 
 }  // namespace
 
-CloudHttp::CloudHttp(CloudHttpOptions options) {
+CloudHttp::CloudHttp(const CloudHttpOptions& options) {
     const std::string& url = options.serverUrl;
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
         throw std::invalid_argument("the server address must start with http:// or https://");

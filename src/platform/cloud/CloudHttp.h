@@ -31,7 +31,7 @@ struct CloudHttpOptions {
 class CloudHttp {
 public:
     // Throws std::invalid_argument for an address that is not http:// or https://.
-    explicit CloudHttp(CloudHttpOptions options);
+    explicit CloudHttp(const CloudHttpOptions& options);
     CloudHttp(const CloudHttp&) = delete;
     CloudHttp& operator=(const CloudHttp&) = delete;
     ~CloudHttp();

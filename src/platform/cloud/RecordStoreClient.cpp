@@ -27,7 +27,7 @@ std::string ClassPath(const std::string& className) {
 RecordStoreClient::RecordStoreClient(RecordStoreClientOptions options)
     : installation_(options.installation ? std::move(options.installation)
                                          : std::make_shared<CloudInstallation>(std::filesystem::path())),
-      http_(std::move(options.http)) {}
+      http_(options.http) {}
 
 template <typename T>
 void RecordStoreClient::Call(std::string method, std::string path, std::string body,
@@ -64,13 +64,14 @@ void RecordStoreClient::Call(std::string method, std::string path, std::string b
     });
 }
 
-void RecordStoreClient::Create(const std::string& className, CloudFields fields, Done<CloudRecord> done) {
+void RecordStoreClient::Create(const std::string& className, const CloudFields& fields,
+                               Done<CloudRecord> done) {
     const nlohmann::json body{{"fields", fields}};
     Call<CloudRecord>("POST", ClassPath(className), body.dump(), ReadRecord, std::move(done));
 }
 
-void RecordStoreClient::Update(const std::string& className, const std::string& objectId, CloudFields fields,
-                               Done<CloudRecord> done) {
+void RecordStoreClient::Update(const std::string& className, const std::string& objectId,
+                               const CloudFields& fields, Done<CloudRecord> done) {
     const nlohmann::json body{{"fields", fields}};
     Call<CloudRecord>("PUT", ClassPath(className) + "/" + objectId, body.dump(), ReadRecord, std::move(done));
 }

@@ -45,9 +45,9 @@ public:
     explicit RecordStoreClient(RecordStoreClientOptions options);
 
     // A new record of the class, owned by this installation.
-    void Create(const std::string& className, CloudFields fields, Done<CloudRecord> done);
+    void Create(const std::string& className, const CloudFields& fields, Done<CloudRecord> done);
     // Sets the given fields of one of this installation's records (status 403 for another's).
-    void Update(const std::string& className, const std::string& objectId, CloudFields fields,
+    void Update(const std::string& className, const std::string& objectId, const CloudFields& fields,
                 Done<CloudRecord> done);
     // Only the query's conditions count; order and limit are not used.
     void Count(const std::string& className, const CloudQuery& query, Done<std::int64_t> done);

@@ -2,14 +2,16 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/core/Layers.h"
 
 namespace ew::detail {
 
-FieldError CheckNumber(const Json& v) {
+FieldError CheckNumber(const Json& v, double max) {
     if (!v.is_number()) return "expected a number";
     if (!std::isfinite(v.get<double>())) return "expected a finite number";
+    if (std::abs(v.get<double>()) > max) return "the number is out of range";
     return FieldError{};
 }
 
@@ -18,7 +20,7 @@ FieldError CheckFloats(const Json& v, std::size_t minCount, std::size_t maxCount
                                                   : std::to_string(minCount) + " to " + std::to_string(maxCount);
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return "expected a list of " + want + " numbers";
     for (const Json& x : v)
-        if (CheckNumber(x)) return "expected a list of " + want + " numbers";
+        if (CheckNumber(x, std::numeric_limits<float>::max())) return "expected a list of " + want + " numbers";
     return FieldError{};
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,7 +72,8 @@ template <class T, class Enable = void>
 struct FieldCodec;  // specialised below for every supported type
 
 namespace detail {
-FieldError CheckNumber(const Json& v);
+// A finite number no larger in size than max (a float field cannot hold 1e39).
+FieldError CheckNumber(const Json& v, double max);
 FieldError CheckFloats(const Json& v, std::size_t minCount, std::size_t maxCount);
 FieldError CheckRef(const Json& v, const FieldCheckContext& ctx,
                     const std::function<bool(const Component&)>* isA);
@@ -95,9 +97,16 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     static FieldError Check(const Json& v, const FieldCheckContext&) {
         if constexpr (std::is_integral_v<T>) {
             if (!v.is_number_integer()) return "expected a whole number";
+            // Compared as the type the parser kept, so that neither side wraps.
+            const bool fits = v.is_number_unsigned()
+                                  ? v.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<T>::max()}
+                                  : std::in_range<T>(v.get<std::int64_t>());
+            if (!fits)
+                return "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                       std::to_string(std::numeric_limits<T>::max());
             return FieldError{};
         } else {
-            return detail::CheckNumber(v);
+            return detail::CheckNumber(v, static_cast<double>(std::numeric_limits<T>::max()));
         }
     }
     static void Read(const Json& v, T& out, const FieldResolver&) { out = v.get<T>(); }

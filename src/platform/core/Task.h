@@ -5,6 +5,7 @@
 //       co_await Seconds(1.0f);    // scaled game time: frozen while the time scale is 0
 //       PlayCreak();
 //       co_await Until([this] { return IsOpen(); });
+//       co_await assets.LoadAsset<Prefab>("Props/Hinge");  // resumes in the frame the load completes
 //   }
 //   StartSequence(Open());
 //

@@ -239,6 +239,7 @@ std::vector<GameObject*> World::Build(const std::vector<const ObjectDef*>& defs,
     };
     // The roots are created inactive so that nothing wakes before the file is complete.
     std::vector<GameObject*> roots;
+    roots.reserve(defs.size());
     for (const ObjectDef* def : defs) roots.push_back(&create(*def, parent));
 
     FieldResolver resolver;
@@ -331,12 +332,14 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent) {
         d.rotation = go.transform_.localRotation_;
         d.scale = go.transform_.localScale_;
         for (const auto& c : go.components_) {
-            const ComponentType* type = registry_.Find(std::type_index(typeid(*c)));
+            // Not typeid(*c): clang warns that unique_ptr's operator* inside typeid is evaluated.
+            const Component& component = *c;
+            const ComponentType* type = registry_.Find(std::type_index(typeid(component)));
             if (!type) continue;  // only registered components can be copied
             ComponentDef cd;
             cd.type = type;
-            cd.enabled = c->enabled_;
-            for (const FieldInfo& f : type->fields) cd.fields[f.name] = f.write(*c, writer);
+            cd.enabled = component.enabled_;
+            for (const FieldInfo& f : type->fields) cd.fields[f.name] = f.write(component, writer);
             d.components.push_back(std::move(cd));
         }
         for (const Transform* t : go.transform_.children()) d.children.push_back(snapshot(t->gameObject()));

@@ -141,7 +141,7 @@ private:
     };
     struct TimedDestroy {
         Handle<GameObject> object;
-        double at;
+        double at = 0;
     };
 
     // Marks engine work that calls into components; outside a frame, destruction requested

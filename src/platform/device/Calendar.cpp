@@ -108,7 +108,8 @@ CivilDate DateFromNumber(int number) {
 }
 
 std::int64_t TicksFromUtc(const CivilDate& date, int hour, int minute, int second) {
-    const std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+    const std::int64_t seconds =
+        static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second;
     return DayNumber(date) * kTicksPerDay + seconds * kTicksPerSecond;
 }
 

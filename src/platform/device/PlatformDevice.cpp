@@ -36,7 +36,7 @@ std::filesystem::path PrefPath(const ProductInfo& product) {
 
 }  // namespace
 
-PlatformDevice::PlatformDevice(ProductInfo product)
+PlatformDevice::PlatformDevice(const ProductInfo& product)
     : DeviceBase(product, PrefPath(product), std::random_device{}()) {}
 
 bool PlatformDevice::OpenUrl(std::string url) {

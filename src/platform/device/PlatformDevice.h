@@ -10,7 +10,7 @@ public:
     // std::invalid_argument for a product name that is empty or not a plain folder name, and
     // std::runtime_error when SDL cannot give the folder. The random source starts from a
     // nondeterministic seed.
-    explicit PlatformDevice(ProductInfo product);
+    explicit PlatformDevice(const ProductInfo& product);
 
     bool OpenUrl(std::string url) override;
 };

@@ -119,7 +119,7 @@ void NetClient::Disconnect() {
 void NetClient::TearDown(DisconnectCause cause) {
     if (room_) {
         LeaveRoomLocally();
-        deferred_.push_back([this] { Notify([](NetListener& l) { l.OnLeftRoom(); }); });
+        deferred_.emplace_back([this] { Notify([](NetListener& l) { l.OnLeftRoom(); }); });
     }
     if (host_) {
         enet_host_flush(host_);
@@ -131,7 +131,7 @@ void NetClient::TearDown(DisconnectCause cause) {
     inbox_.clear();
     waitingForScene_ = false;
     clock_.Reset();
-    deferred_.push_back([this, cause] { Notify([cause](NetListener& l) { l.OnDisconnected(cause); }); });
+    deferred_.emplace_back([this, cause] { Notify([cause](NetListener& l) { l.OnDisconnected(cause); }); });
 }
 
 bool NetClient::Send(const wire::ClientMessage& message) {

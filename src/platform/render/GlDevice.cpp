@@ -45,17 +45,19 @@ unsigned Compile(GLenum kind, const std::string& source, const char* what) {
 
 void Attribute(unsigned index, int size, std::size_t stride, std::size_t offset) {
     glEnableVertexAttribArray(index);
+    // GL takes the offset into the bound buffer in a pointer.
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                          reinterpret_cast<const void*>(offset));
+                          reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
 }
 
 // Draws (and clears) make the driver compile code for the GL state, which it keeps to the end of
 // the process.
 void DrawIndexed(std::uint32_t count, std::uint32_t firstIndex) {
     const IgnoreDriverAllocations compiling;
-    glDrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
+    const std::size_t offset = static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t);
+    // GL takes the offset into the bound index buffer in a pointer.
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
 }
 
 // The sky's grid over clip space: fine enough for its gradient and bands (the sun's disc is per pixel).

@@ -158,14 +158,14 @@ private:
         switch (type) {
             case TINYGLTF_COMPONENT_TYPE_FLOAT: {
                 float f;
-                std::memcpy(&f, p + 4 * c, 4);
+                std::memcpy(&f, p + 4 * static_cast<std::size_t>(c), 4);
                 return f;
             }
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
                 return normalized ? p[c] / 255.0f : p[c];
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 std::uint16_t v;
-                std::memcpy(&v, p + 2 * c, 2);
+                std::memcpy(&v, p + 2 * static_cast<std::size_t>(c), 2);
                 return normalized ? v / 65535.0f : v;
             }
             default:

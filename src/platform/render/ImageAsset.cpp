@@ -34,7 +34,7 @@ Image DecodePngImage(const AssetBytes& bytes, const std::string& source) {
 }
 
 void RegisterImageAssetKind(AssetLoaderRegistry& kinds) {
-    kinds.Add<Image>("image", [](AssetBytes bytes, const std::string& key) {
+    kinds.Add<Image>("image", [](const AssetBytes& bytes, const std::string& key) {
         return std::make_shared<Image>(DecodePngImage(bytes, key));
     });
 }

@@ -61,7 +61,7 @@ std::filesystem::path TextureFile(const std::filesystem::path& baseDir, const st
     // Resolved with links followed, so neither ".." nor a link leads out of the folder.
     std::error_code ec;
     const std::filesystem::path root = std::filesystem::weakly_canonical(baseDir, ec);
-    const std::filesystem::path target =
+    std::filesystem::path target =
         ec ? std::filesystem::path() : std::filesystem::weakly_canonical(baseDir / rel, ec);
     const std::filesystem::path inside = ec ? std::filesystem::path() : target.lexically_relative(root);
     if (inside.empty() || *inside.begin() == "..")

@@ -12,7 +12,7 @@ struct UiNode;
 
 struct UiDrawContext {
     UiDrawBuilder& builder;
-    const Font* font;  // null: texts draw nothing
+    const Font* font = nullptr;  // null: texts draw nothing
     GlyphAtlas& atlas;
     bool complete = true;  // cleared when a glyph did not fit into the atlas
 };

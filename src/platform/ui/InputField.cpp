@@ -21,7 +21,7 @@ void InputField::Awake() {
     UpdateDisplay();
 }
 
-void InputField::Apply(std::string text) {
+void InputField::Apply(const std::string& text) {
     std::vector<char32_t> cps;
     for (char32_t cp : DecodeUtf8(text))
         if (cp >= 0x20 && cp != 0x7F) cps.push_back(cp);

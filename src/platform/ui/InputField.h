@@ -46,7 +46,7 @@ public:
     void OnClick() override { ActivateInputField(); }
 
 private:
-    void Apply(std::string text);
+    void Apply(const std::string& text);
     void UpdateDisplay();
 
     std::string text_;

@@ -35,7 +35,7 @@ struct TextStyle {
 
 struct GlyphQuad {
     UiRect rect;
-    Vec2 uvMin, uvMax;
+    Vec2 uvMin{}, uvMax{};
 };
 
 struct TextLayoutResult {

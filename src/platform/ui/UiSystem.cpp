@@ -38,7 +38,7 @@ bool PlatformTextInput() {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world, UiSystemOptions options)
+UiSystem::UiSystem(World& world, const UiSystemOptions& options)
     : world_(world), self_(std::make_shared<UiSystem*>(this)) {
     if (!options.fontPath.empty()) font_ = Font::FromFile(options.fontPath);
     if (Input* input = world.GetSystem<Input>()) {

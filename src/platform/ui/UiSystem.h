@@ -33,7 +33,7 @@ struct UiSystemOptions {
 class UiSystem : public EngineSystem {
 public:
     // Installs the over-UI test on the World's Input system when there is one.
-    explicit UiSystem(World& world, UiSystemOptions options = {});
+    explicit UiSystem(World& world, const UiSystemOptions& options = {});
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
     ~UiSystem() override;

@@ -18,11 +18,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 void Dome(MeshBuilder& m, float radius, float fromDegrees, int sides = 12) {
     std::vector<Vec2> profile;
     const float from = glm::radians(fromDegrees);
-    profile.push_back({0, C - radius * std::cos(from)});
+    profile.emplace_back(0, C - radius * std::cos(from));
     const int steps = 4;
     for (int i = 0; i <= steps; ++i) {
         const float phi = from + (kPi - from) * static_cast<float>(i) / steps;
-        profile.push_back({radius * std::sin(phi), C - radius * std::cos(phi)});
+        profile.emplace_back(radius * std::sin(phi), C - radius * std::cos(phi));
     }
     m.Lathe(profile, sides);
 }

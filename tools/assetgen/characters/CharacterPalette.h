@@ -34,7 +34,7 @@ enum class Slot {
 
 struct CharacterPalette {
     explicit CharacterPalette(const CharacterRecipe& recipe);
-    std::array<Vec4, static_cast<std::size_t>(Slot::Count)> colors;
+    std::array<Vec4, static_cast<std::size_t>(Slot::Count)> colors{};
     Vec4 operator[](Slot s) const { return colors[static_cast<std::size_t>(s)]; }
     static const char* Name(Slot s);
     static bool Blended(Slot s) { return s == Slot::Glass; }

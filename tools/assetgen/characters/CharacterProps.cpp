@@ -18,10 +18,10 @@ std::vector<Vec2> Wing(float span, float height, int scallops) {
         const float t = static_cast<float>(i) / static_cast<float>(scallops);
         const float x = span * (1 - t);
         const float y = height * (0.55f - 0.9f * t);
-        p.push_back({x, y});
-        p.push_back({x - span / static_cast<float>(scallops) * 0.4f, y - height * 0.15f});
+        p.emplace_back(x, y);
+        p.emplace_back(x - span / static_cast<float>(scallops) * 0.4f, y - height * 0.15f);
     }
-    p.push_back({span * 0.08f, -height * 0.3f});
+    p.emplace_back(span * 0.08f, -height * 0.3f);
     return p;
 }
 
@@ -169,7 +169,7 @@ void Held(const std::string& s, const CharacterRig& rig, float side, MeshBuilder
         std::vector<Vec2> half = {{0, 0}};
         for (int i = 0; i <= 6; ++i) {
             const float a = kPi * (0.1f + 0.8f * static_cast<float>(i) / 6);
-            half.push_back({0.3f * std::cos(a), 0.3f * std::sin(a)});
+            half.emplace_back(0.3f * std::cos(a), 0.3f * std::sin(a));
         }
         Paint(m, Slot::Prop2).Extrude(half, 0.02f);
         Paint(m, Slot::Prop).Box({0, 0.02f, 0.025f}, {0.03f, 0.08f, 0.02f});

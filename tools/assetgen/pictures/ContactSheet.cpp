@@ -28,8 +28,8 @@ Canvas ContactSheet(const std::vector<SheetTile>& tiles, int columns, const Pict
             Shape::Box({x, y}, {x + static_cast<float>(cellW), y + static_cast<float>(cellH + label)}, 10),
             Paint::Solid({1, 1, 1, 1}));
         const Canvas& p = tiles[i].picture;
-        sheet.Draw(
-            p, {x + static_cast<float>((cellW - p.width()) / 2), y + static_cast<float>(cellH - p.height())});
+        const int left = (cellW - p.width()) / 2;  // whole pixels, so the picture stays sharp
+        sheet.Draw(p, {x + static_cast<float>(left), y + static_cast<float>(cellH - p.height())});
         font.DrawCentred(sheet, tiles[i].name,
                          {x + static_cast<float>(cellW) * 0.5f,
                           y + static_cast<float>(cellH) + static_cast<float>(label) * 0.5f},

@@ -301,14 +301,16 @@ public:
     void Turn(const std::string& joint, const std::vector<std::pair<float, Vec3>>& keys) {
         if (!Has(joint)) return;
         std::vector<std::pair<float, Quat>> q;
-        for (const auto& [t, e] : keys) q.push_back({t, Euler(e)});
+        q.reserve(keys.size());
+        for (const auto& [t, e] : keys) q.emplace_back(t, Euler(e));
         clip_.Rotate(joint, q);
     }
     // Offsets from the joint's rest position.
     void Shift(const std::string& joint, const std::vector<std::pair<float, Vec3>>& keys) {
         if (!Has(joint)) return;
         std::vector<std::pair<float, Vec3>> k;
-        for (const auto& [t, d] : keys) k.push_back({t, Rest(joint) + d});
+        k.reserve(keys.size());
+        for (const auto& [t, d] : keys) k.emplace_back(t, Rest(joint) + d);
         clip_.Move(joint, k);
     }
     void Size(const std::string& joint, const std::vector<std::pair<float, Vec3>>& keys) {
@@ -320,8 +322,8 @@ public:
         std::vector<std::pair<float, Vec3>> keys;
         for (int i = 0; i <= 8; ++i) {
             const float t = period * static_cast<float>(i) / 8.0f;
-            keys.push_back(
-                {t, base + amplitude * std::sin(6.2831853f * (static_cast<float>(i) / 8.0f + phase))});
+            keys.emplace_back(
+                t, base + amplitude * std::sin(6.2831853f * (static_cast<float>(i) / 8.0f + phase)));
         }
         Turn(joint, keys);
     }
@@ -448,8 +450,8 @@ void AttackClip(ClipMaker& c, EnemyFamily family, const std::string& name) {
     const bool both = Has(name, "Double"), left = Has(name, "Left");
     const float strike = Has(name, "Punch") ? -90.0f : -110.0f;
     std::vector<std::string> arms;
-    if (both || left) arms.push_back("Arm_L");
-    if (both || !left) arms.push_back("Arm_R");
+    if (both || left) arms.emplace_back("Arm_L");
+    if (both || !left) arms.emplace_back("Arm_R");
     const float t0 = Has(name, "Fly") ? 0.5f : 0.3f;
     for (const std::string& arm : arms) {
         c.Turn(arm, {{0, {0, 0, 0}},

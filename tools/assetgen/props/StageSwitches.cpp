@@ -94,7 +94,7 @@ PropModel Magnet(const PropPalette& pal) {
     constexpr int kSteps = 8;
     for (int i = 0; i <= kSteps; ++i) {
         const float a = 3.14159265f * static_cast<float>(i) / kSteps;
-        arch.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+        arch.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a));
     }
     for (std::size_t i = 0; i + 1 < arch.size(); ++i) {
         const Vec2 a = arch[i], b = arch[i + 1];

@@ -126,7 +126,7 @@ Texture FloorTexture(const FloorRecipe& floor) {
 }
 
 Texture BeamTexture() {
-    Texture t{32, std::vector<std::uint8_t>(32 * 32 * 4)};
+    Texture t{32, std::vector<std::uint8_t>(std::size_t{32} * 32 * 4)};
     for (int y = 0; y < t.size; ++y)
         for (int x = 0; x < t.size; ++x) {
             const float across = 1 - std::abs(static_cast<float>(y) + 0.5f - 16) / 16;
