@@ -274,13 +274,17 @@ std::vector<std::string> Check(Application& app, const std::string& screen, cons
 
     if (!panel) return faults;
     const UiRect panelRect = ScreenRectOf(*panel).value_or(UiRect{});
+    // Beside a panel that is not modal the screen stays usable; under its pictures, never.
+    const auto underPanel = [&](Vec2 p) {
+        return std::any_of(l.covers.begin(), l.covers.end(),
+                           [&](const Cover& c) { return Within(*c.object, panel) && c.rect.Contains(p); });
+    };
     for (const Element& e : l.elements) {
         if (!e.button || Within(*e.object, panel)) continue;
         const auto* button = e.object->GetComponent<Button>();
         if (!button->IsInteractable()) continue;
         for (const Vec2 p : Samples(e.rect)) {
-            // Beside a panel that is not modal the screen stays usable; under it, never.
-            if (!panelIsModal && !panelRect.Contains(p)) continue;
+            if (!panelIsModal && !underPanel(p)) continue;
             const Graphic* hit = ui.Raycast(p);
             if (hit && hit->gameObject().GetComponentInParent<Selectable>() == button) {
                 faults.push_back(screen + ": " + name(*e.object) + " " + Describe(e.rect) + " can be pressed at (" +
