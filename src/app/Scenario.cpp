@@ -30,7 +30,8 @@ std::string Text(const OrderedJson& v, const std::string& source, const std::str
     return v.get<std::string>();
 }
 
-ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const std::string& field, Vec2 screen) {
+ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const std::string& field,
+                       Vec2 screen) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
     const std::set<std::string> kinds = {"frames",     "seconds", "tap",           "click",
                                          "tap_object", "until",   "advance_clock", "screenshot"};

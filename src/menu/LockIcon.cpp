@@ -13,7 +13,8 @@ namespace {
 struct Part {
     float x0, y0, x1, y1;
 };
-constexpr Part kShackle[] = {{0.26f, 0.04f, 0.74f, 0.14f}, {0.26f, 0.04f, 0.37f, 0.46f}, {0.63f, 0.04f, 0.74f, 0.46f}};
+constexpr Part kShackle[] = {
+    {0.26f, 0.04f, 0.74f, 0.14f}, {0.26f, 0.04f, 0.37f, 0.46f}, {0.63f, 0.04f, 0.74f, 0.46f}};
 constexpr Part kBody{0.12f, 0.42f, 0.88f, 0.96f};
 constexpr Part kKeyhole{0.45f, 0.56f, 0.55f, 0.8f};
 
@@ -28,8 +29,8 @@ void LockIcon::Draw(UiDrawContext& context, const UiNode& node) const {
     const float left = node.rect.x + (node.rect.width - side) * 0.5f;
     const float top = node.rect.y + (node.rect.height - side) * 0.5f;
     const auto quad = [&](const Part& p, Color c) {
-        context.builder.Quad(nullptr, {left + p.x0 * side, top + p.y0 * side, (p.x1 - p.x0) * side, (p.y1 - p.y0) * side},
-                             c);
+        context.builder.Quad(
+            nullptr, {left + p.x0 * side, top + p.y0 * side, (p.x1 - p.x0) * side, (p.y1 - p.y0) * side}, c);
     };
     const Color c = DrawColor();
     for (const Part& p : kShackle) quad(p, c);

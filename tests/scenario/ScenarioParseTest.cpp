@@ -43,7 +43,8 @@ TEST(ScenarioParse, DefaultsWhenLeftOut) {
 
 TEST(ScenarioParse, TakesTapsOnTheScreenItNames) {
     const Scenario sc = Scenario::Parse(
-        Json::parse(R"({"scene": "Empty", "screen": [1440, 1920], "steps": [{"tap": [1440, 1920]}]})"), "s.json");
+        Json::parse(R"({"scene": "Empty", "screen": [1440, 1920], "steps": [{"tap": [1440, 1920]}]})"),
+        "s.json");
     EXPECT_EQ(sc.screenWidth, 1440);
     EXPECT_EQ(sc.screenHeight, 1920);
     EXPECT_EQ(std::get<step::Tap>(sc.steps[0]).point, Vec2(1440, 1920));

@@ -79,7 +79,8 @@ const Journey kJourneys[] = {
         {"seconds": 2.0})",
      "Canvas/ClearUI"},
     {"Options", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
-     EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Config"}, {"until": "scene == Option", "max_frames": 2},
+     EW_PLAY
+     R"(, {"click": "Canvas/MainUI/MainUIBottom/Config"}, {"until": "scene == Option", "max_frames": 2},
         {"frames": 5})",
      ""},
 };
@@ -92,8 +93,8 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 Scenario MakeScenario(const Journey& j, const Aspect& a) {
     // The start tap lands low on the stage, clear of the menus, as a player taps it.
-    const std::string tap = "{\"tap\": [" + std::to_string(a.width / 2) + ", " +
-                            std::to_string(a.height * 78 / 100) + "]}";
+    const std::string tap =
+        "{\"tap\": [" + std::to_string(a.width / 2) + ", " + std::to_string(a.height * 78 / 100) + "]}";
     const std::string doc = std::string(R"({"scene": "Load", "screen": [)") + std::to_string(a.width) + ", " +
                             std::to_string(a.height) + R"(], "save": )" + j.save + R"(, "steps": [)" +
                             Replace(j.steps, "TAP", tap) + "]}";
@@ -115,8 +116,8 @@ bool Intersect(const UiRect& a, const UiRect& b) {
 
 bool Inside(const UiRect& inner, const UiRect& outer) {
     constexpr float kSlack = 1;
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.right() <= outer.right() + kSlack &&
-           inner.bottom() <= outer.bottom() + kSlack;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.right() <= outer.right() + kSlack && inner.bottom() <= outer.bottom() + kSlack;
 }
 
 bool IsAncestor(const GameObject& ancestor, const GameObject& object) {
@@ -257,8 +258,8 @@ std::vector<std::string> Check(Application& app, const std::string& screen, cons
         for (const Cover& c : l.covers)
             if (c.order > e.order && !IsAncestor(*c.object, *e.object) && Intersect(e.rect, c.rect) &&
                 involved(*e.object, c.object))
-                faults.push_back(screen + ": " + name(*e.object) + " " + Describe(e.rect) + " is partly under " +
-                                 name(*c.object) + " " + Describe(c.rect));
+                faults.push_back(screen + ": " + name(*e.object) + " " + Describe(e.rect) +
+                                 " is partly under " + name(*c.object) + " " + Describe(c.rect));
     }
     for (std::size_t a = 0; a < open.size(); ++a) {
         for (std::size_t b = a + 1; b < open.size(); ++b) {
@@ -287,9 +288,10 @@ std::vector<std::string> Check(Application& app, const std::string& screen, cons
             if (!panelIsModal && !underPanel(p)) continue;
             const Graphic* hit = ui.Raycast(p);
             if (hit && hit->gameObject().GetComponentInParent<Selectable>() == button) {
-                faults.push_back(screen + ": " + name(*e.object) + " " + Describe(e.rect) + " can be pressed at (" +
-                                 std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) +
-                                 ") while " + name(*panel) + " " + Describe(panelRect) + " is open");
+                faults.push_back(screen + ": " + name(*e.object) + " " + Describe(e.rect) +
+                                 " can be pressed at (" + std::to_string(std::lround(p.x)) + ", " +
+                                 std::to_string(std::lround(p.y)) + ") while " + name(*panel) + " " +
+                                 Describe(panelRect) + " is open");
                 break;
             }
         }
@@ -316,7 +318,8 @@ TEST_P(ScreenLayout, ButtonsAndTextsFitTheScreenApartAndNothingUnderAPanelIsPres
     Application app(Application::HeadlessOptions(scenario, std::nullopt));
     const ScenarioResult r = Reach(app, scenario);
     ASSERT_TRUE(r.passed) << r.message;
-    ASSERT_NE(app.world().GetSystem<UiSystem>()->font(), nullptr) << "texts are measured with the game's font";
+    ASSERT_NE(app.world().GetSystem<UiSystem>()->font(), nullptr)
+        << "texts are measured with the game's font";
     const std::string screen = std::string(journey.name) + " at " + aspect.name;
     const auto faults = Check(app, screen, journey.panel, true);
     EXPECT_TRUE(faults.empty()) << Join(faults);
@@ -356,7 +359,8 @@ TEST_P(HiddenPanelLayout, EachHiddenPanelShownOverTheStageFitsAndCoversWhatIsUnd
         object->SetActive(true);
         bool isPanel = false;
         for (UiImage* image : object->GetComponentsInChildren<UiImage>())
-            isPanel = isPanel || (image->raycastTarget && !image->gameObject().GetComponentInParent<Selectable>());
+            isPanel =
+                isPanel || (image->raycastTarget && !image->gameObject().GetComponentInParent<Selectable>());
         if (isPanel) {
             ++panels;
             const auto found =
@@ -374,7 +378,8 @@ std::string JourneyName(const testing::TestParamInfo<ScreenLayout::ParamType>& i
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
-                         testing::Combine(testing::ValuesIn(kJourneys), testing::ValuesIn(kAspects)), JourneyName);
+                         testing::Combine(testing::ValuesIn(kJourneys), testing::ValuesIn(kAspects)),
+                         JourneyName);
 INSTANTIATE_TEST_SUITE_P(Screens, HiddenPanelLayout, testing::ValuesIn(kAspects),
                          [](const testing::TestParamInfo<Aspect>& p) { return std::string(p.param.name); });
 
