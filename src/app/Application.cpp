@@ -75,6 +75,8 @@ ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
     o.seed = scenario.seed;
     o.ads = scenario.ads;
     o.adsNoFill = scenario.adsNoFill;
+    o.screenWidth = scenario.screenWidth;
+    o.screenHeight = scenario.screenHeight;
     return o;
 }
 
@@ -127,9 +129,8 @@ Application::Application(ApplicationOptions options)
         renderer_->AttachGpu(std::make_unique<GlDevice>(window_->api()));
         return;
     }
-    input_->SetScreenSize(Scenario::kScreenWidth, Scenario::kScreenHeight);
-    const Vec2 screen{Scenario::kScreenWidth, Scenario::kScreenHeight};
-    renderer_->SetScreenSize(screen, screen);
+    input_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+    renderer_->SetScreenSize(screenSize(), screenSize());
 }
 
 Application::~Application() {
@@ -164,7 +165,7 @@ std::optional<std::string> Application::Screenshot(const std::filesystem::path& 
         try {
             window_ = std::make_unique<Window>(WindowOptions{"Emberwalk", 64, 64, true});
             auto gpu = std::make_unique<GlDevice>(window_->api());
-            gpu->UseOffscreenTarget(Scenario::kScreenWidth, Scenario::kScreenHeight);
+            gpu->UseOffscreenTarget(options_.screenWidth, options_.screenHeight);
             renderer_->AttachGpu(std::move(gpu));
         } catch (const std::exception& e) {
             window_.reset();

@@ -48,6 +48,9 @@ struct ApplicationOptions {
     // Queue the analytics events in the data folder even when no server is known (the game), rather
     // than only recording them (scenario runs without a server).
     bool queueAnalyticsWithoutServer = false;
+    // Headless runs: the screen in pixels the UI lays out for, taps land on and screenshots show.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.
@@ -87,7 +90,11 @@ public:
     void HeadlessFrame();
     // One frame of kHeadlessFrameTime, shown in the window when there is one.
     void PresentFrame();
-    // Scripted pointer input, in pixels of the 1080x1920 screen with the origin top-left.
+    // The headless screen in pixels.
+    Vec2 screenSize() const {
+        return {static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)};
+    }
+    // Scripted pointer input, in pixels of the headless screen with the origin top-left.
     void QueuePointer(PointerAction action, Vec2 topLeftPixels);
     // Moves the headless clock on.
     void AdvanceClock(double seconds);

@@ -36,7 +36,8 @@ TestAdMode AdMode(const OrderedJson& v, const std::string& source, const std::st
     return *mode;
 }
 
-ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const std::string& field) {
+ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const std::string& field,
+                       Vec2 screen) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
     const std::set<std::string> kinds = {"frames", "seconds",       "tap",        "click", "tap_object",
                                          "until",  "advance_clock", "screenshot", "ads"};
@@ -61,8 +62,10 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             Fail(source, f, "expected [x, y] in pixels");
         const double x = v[0].get<double>(), y = v[1].get<double>();
-        if (!(x >= 0 && x <= Scenario::kScreenWidth && y >= 0 && y <= Scenario::kScreenHeight))
-            Fail(source, f, "the point lies outside the 1080x1920 screen");
+        if (!(x >= 0 && x <= screen.x && y >= 0 && y <= screen.y))
+            Fail(source, f,
+                 "the point lies outside the " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)) + " screen");
         return step::Tap{Vec2(static_cast<float>(x), static_cast<float>(y))};
     }
     if (kind == "click") return step::Click{Text(v, source, f)};
@@ -82,7 +85,7 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
 
 Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
     if (!doc.is_object()) throw ScenarioError(source + ": the file must hold a JSON object");
-    const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps", "save", "ads"};
+    const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps", "save", "ads", "screen"};
     for (const auto& [key, v] : doc.items())
         if (!keys.count(key)) Fail(source, key, "unknown key");
     Scenario sc;
@@ -123,13 +126,24 @@ Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
             sc.ads = AdMode(a, source, "ads");
         }
     }
+    if (doc.contains("screen")) {
+        const OrderedJson& v = doc["screen"];
+        const auto side = [](const OrderedJson& n) {
+            return n.is_number_integer() && n.get<long long>() >= 64 && n.get<long long>() <= 8192;
+        };
+        if (!v.is_array() || v.size() != 2 || !side(v[0]) || !side(v[1]))
+            Fail(source, "screen", "expected [width, height] in whole pixels from 64 to 8192");
+        sc.screenWidth = v[0].get<int>();
+        sc.screenHeight = v[1].get<int>();
+    }
     if (!doc.contains("scene")) Fail(source, "scene", "the scene to open is missing");
     sc.scene = Text(doc["scene"], source, "scene");
     if (!SceneLibrary::IsValidName(sc.scene)) Fail(source, "scene", "not a scene name: '" + sc.scene + "'");
     if (doc.contains("steps")) {
         if (!doc["steps"].is_array()) Fail(source, "steps", "expected a list of steps");
         for (std::size_t i = 0; i < doc["steps"].size(); ++i)
-            sc.steps.push_back(ParseStep(doc["steps"][i], source, "steps[" + std::to_string(i) + "]"));
+            sc.steps.push_back(ParseStep(doc["steps"][i], source, "steps[" + std::to_string(i) + "]",
+                                         Vec2(sc.screenWidth, sc.screenHeight)));
     }
     if (doc.contains("save")) {
         const OrderedJson& save = doc["save"];

@@ -26,7 +26,7 @@ public:
 namespace step {
 struct Frames { int count; };
 struct Seconds { double seconds; };
-struct Tap { Vec2 point; };  // pixels of the 1080x1920 portrait screen, origin top-left
+struct Tap { Vec2 point; };  // pixels of the scenario's screen, origin top-left
 struct Click { std::string path; };
 struct TapObject { std::string path; };
 struct Until { std::string condition; int maxFrames; };
@@ -51,6 +51,9 @@ struct Scenario {
     std::string utc = kDefaultUtc;
     int localDate = kDefaultLocalDate;
     std::uint32_t seed = 0;
+    // The screen in pixels: taps, clicks, object taps and screenshots use it, and canvases scale to it.
+    int screenWidth = kScreenWidth;
+    int screenHeight = kScreenHeight;
     std::string scene;
     std::vector<ScenarioStep> steps;
     // Save keys with their stored strings, written to the save file before the run in the file's order.

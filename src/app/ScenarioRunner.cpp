@@ -92,12 +92,11 @@ ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
         return ScreenPoint{at.point, at.error};
     });
     SetObjectLocator([&app](const std::string& path) {
-        const Vec2 screen{Scenario::kScreenWidth, Scenario::kScreenHeight};
-        ObjectScreenPoint at = LocateObjectOnScreen(app.world(), path, screen);
+        ObjectScreenPoint at = LocateObjectOnScreen(app.world(), path, app.screenSize());
         return ScreenPoint{at.point, at.error};
     });
     SetScreenshotTaker([&app](const std::filesystem::path& path) { return app.Screenshot(path); });
-    AddClassicScenarioHooks(*this, app.world(), {Scenario::kScreenWidth, Scenario::kScreenHeight});
+    AddClassicScenarioHooks(*this, app.world(), app.screenSize());
 }
 
 std::function<bool()> ScenarioRunner::ParseCondition(const std::string& text) const {

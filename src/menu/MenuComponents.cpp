@@ -2,6 +2,7 @@
 #include "menu/Close.h"
 #include "menu/DontDestroy.h"
 #include "menu/HomeReturn.h"
+#include "menu/LockIcon.h"
 #include "menu/MenuButton.h"
 #include "menu/Option.h"
 #include "menu/Pause.h"
@@ -20,6 +21,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<Pause>("Pause");
     registry.Register<HomeReturn>("HomeReturn");
+    registry.Register<LockIcon>("LockIcon");
 }
 
 }  // namespace ew

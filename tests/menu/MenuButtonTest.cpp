@@ -3,6 +3,7 @@
 #include "MenuWorld.h"
 #include "menu/MenuButton.h"
 #include "foundation/SaveConst.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
 namespace ew::test {
@@ -65,6 +66,48 @@ TEST_F(MenuButtonTest, WorksWithoutItsOptionalTexts) {
     Save().SetInt(SaveConst::KEY_REACH_STAGE, 10);
     Make("Closet again").AddComponent<MenuButton>().sceneSeparate = 10;
     RunFrames(1);  // no lock picture to hide: nothing happens
+}
+
+TEST_F(MenuButtonTest, ATapOnALockedButtonShakesTheLockAndSaysForAMomentWhatOpensIt) {
+    Save().SetInt(SaveConst::KEY_REACH_STAGE, 3);
+    GameObject& button = Make("Closet");
+    GameObject& lock = Make("Lock", &button);
+    auto& click = button.AddComponent<Button>();
+    auto& menu = button.AddComponent<MenuButton>();
+    menu.sceneSeparate = 10;
+    menu.lockImg = &lock;
+    menu.hintText = &MakeText("Label", button);
+    menu.hintText->text = "CLOSET";
+    RunFrames(1);
+
+    InFrame([&] { click.Press(); });
+    RunFrames(3);
+    EXPECT_GT(lock.transform().localScale().x, 1.01f) << "the lock grows as it shakes";
+    EXPECT_EQ(menu.hintText->text, "CLEAR 10 STAGES");
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(lock.transform().localScale().x, 1) << "and settles back";
+
+    RunFrames(60);  // a second tap while the hint shows keeps it for the full time again
+    InFrame([&] { click.Press(); });
+    RunFrames(static_cast<int>(MenuButton::kHintSeconds * 60) - 20);
+    EXPECT_EQ(menu.hintText->text, "CLEAR 10 STAGES");
+    RunFrames(30);
+    EXPECT_EQ(menu.hintText->text, "CLOSET");
+}
+
+TEST_F(MenuButtonTest, ATapOnAnOpenButtonShowsNoLockHint) {
+    Save().SetInt(SaveConst::KEY_REACH_STAGE, 10);
+    GameObject& button = Make("Closet");
+    auto& click = button.AddComponent<Button>();
+    auto& menu = button.AddComponent<MenuButton>();
+    menu.sceneSeparate = 10;
+    menu.lockImg = &Make("Lock", &button);
+    menu.hintText = &MakeText("Label", button);
+    menu.hintText->text = "CLOSET";
+    RunFrames(1);
+    InFrame([&] { click.Press(); });
+    RunFrames(3);
+    EXPECT_EQ(menu.hintText->text, "CLOSET");
 }
 
 }  // namespace

@@ -37,6 +37,17 @@ TEST(ScenarioParse, DefaultsWhenLeftOut) {
     EXPECT_EQ(sc.seed, 0u);
     EXPECT_FALSE(sc.dataDir.has_value());
     EXPECT_TRUE(sc.steps.empty());
+    EXPECT_EQ(sc.screenWidth, 1080);
+    EXPECT_EQ(sc.screenHeight, 1920);
+}
+
+TEST(ScenarioParse, TakesTapsOnTheScreenItNames) {
+    const Scenario sc = Scenario::Parse(
+        Json::parse(R"({"scene": "Empty", "screen": [1440, 1920], "steps": [{"tap": [1440, 1920]}]})"),
+        "s.json");
+    EXPECT_EQ(sc.screenWidth, 1440);
+    EXPECT_EQ(sc.screenHeight, 1920);
+    EXPECT_EQ(std::get<step::Tap>(sc.steps[0]).point, Vec2(1440, 1920));
 }
 
 TEST(ScenarioParse, ReadsTheAdNetworksModeAsAWordOrWithPlacementsWithoutFill) {
@@ -94,6 +105,10 @@ TEST(ScenarioParse, RefusesMalformedFilesNamingTheField) {
         {R"({"scene": "Empty", "ads": {"no_fill": [""]}})", "field 'ads.no_fill[0]'"},
         {R"({"scene": "Empty", "ads": {"when": 1}})", "field 'ads.when'"},
         {R"({"scene": "Empty", "steps": [{"ads": "sometimes"}]})", "field 'steps[0].ads'"},
+        {R"({"scene": "Empty", "screen": [1080]})", "field 'screen'"},
+        {R"({"scene": "Empty", "screen": [1080, 10]})", "field 'screen'"},
+        {R"({"scene": "Empty", "screen": [1080.5, 1920]})", "field 'screen'"},
+        {R"({"scene": "Empty", "screen": [720, 1280], "steps": [{"tap": [1000, 5]}]})", "field 'steps[0].tap'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -90,6 +90,13 @@ TEST(ScenarioRun, ReportCountsFramesOfEveryStep) {
     EXPECT_EQ(run.result.report["frames"], 37);
 }
 
+TEST(ScenarioRun, TapsLandOnTheScreenTheScenarioNames) {
+    const RunOutcome run = Play(R"({"scene": "Chatter", "screen": [1440, 2000], "steps": [{"tap": [1400, 1990]}]})");
+    ASSERT_TRUE(run.result.passed) << run.result.message;
+    const auto& log = run.result.report["log"];
+    EXPECT_NE(std::find(log.begin(), log.end(), "tap 1400,10"), log.end()) << log.dump();
+}
+
 TEST(ScenarioRun, DifferentSeedsDrawDifferently) {
     const std::string a = R"({"seed": 1, "scene": "Chatter", "steps": [{"seconds": 3}]})";
     const std::string b = R"({"seed": 2, "scene": "Chatter", "steps": [{"seconds": 3}]})";

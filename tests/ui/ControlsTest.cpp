@@ -134,6 +134,31 @@ TEST_F(ControlsTest, DraggingASliderMovesItsValueAndFill) {
     EXPECT_FLOAT_EQ(s.value(), 75) << "a non-interactable slider (a progress bar) ignores the pointer";
 }
 
+TEST_F(ControlsTest, ASlidersHandleIsGrabbedWhereItReachesPastEitherEnd) {
+    GameObject& go = MakeImage(canvas, "Slider", {540, 960}, {800, 60});  // pixels x 140..940
+    GameObject& handle = MakeImage(go, "Handle", {0, 30}, {80, 100});
+    handle.GetComponent<UiImage>()->raycastTarget = false;  // as scene data draws handles
+    Slider& s = go.AddComponent<Slider>();
+    s.handleRect = handle.GetComponent<RectTransform>();
+    s.SetRange(0, 10);
+    s.wholeNumbers = true;
+    const auto grab = [&](float value, Vec2 point) {
+        s.SetValue(value);
+        Down(point);
+        Move({540, 960});
+        Up({540, 960});
+        return s.value();
+    };
+    // The handle's outer half (and above and below the bar) lies outside the slider's rectangle.
+    EXPECT_FLOAT_EQ(grab(10, {970, 960}), 5) << "at the maximum, right of the bar";
+    EXPECT_FLOAT_EQ(grab(10, {935, 920}), 5) << "at the maximum, above the bar";
+    EXPECT_FLOAT_EQ(grab(0, {110, 960}), 5) << "at the minimum, left of the bar";
+    EXPECT_FLOAT_EQ(grab(10, {110, 960}), 10) << "no handle there: the press misses";
+
+    s.interactable = false;
+    EXPECT_FLOAT_EQ(grab(10, {970, 960}), 10) << "a progress bar's handle catches nothing";
+}
+
 class InputFieldTest : public ControlsTest {
 protected:
     InputFieldTest() {

@@ -17,7 +17,7 @@ namespace {
 
 // Above every canvas of the game's scenes.
 constexpr int kOverlaySortOrder = 10000;
-constexpr float kBannerHeight = 160;
+constexpr float kBannerHeight = 180;  // its label stays clear of the bottom edge on tall screens
 constexpr float kPictureSize = 240;
 
 RectTransform& Rect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 size, Vec2 position) {

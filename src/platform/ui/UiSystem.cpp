@@ -7,12 +7,25 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiDrawBuilder.h"
 
 namespace ew {
 
 namespace {
+
+// The slider whose handle this object is: a handle at either end reaches half out of the slider's
+// rectangle, and the player grabs it there too.
+Graphic* SliderOfHandle(GameObject& object) {
+    const auto* slider = object.GetComponentInParent<Slider>();
+    if (!slider || !slider->IsInteractable()) return nullptr;
+    const RectTransform* handle = slider->handleRect.Get();
+    if (!handle || &handle->gameObject() != &object) return nullptr;
+    Graphic* g = slider->TargetGraphic();
+    return g && g->enabled() ? g : nullptr;
+}
 
 // The control a graphic belongs to: on its object or the nearest ancestor.
 Selectable* ControlOf(Graphic& g) {
@@ -50,6 +63,7 @@ Graphic* UiSystem::Raycast(Vec2 point) const {
         const auto graphics = node->object->GetComponents<Graphic>();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
             if ((*g)->raycastTarget && (*g)->enabled()) return *g;
+        if (Graphic* slider = SliderOfHandle(*node->object)) return slider;
     }
     return nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The UI pass of a World. BeginFrame (the system is added after Input, so the frame's pointer
 // state is there) turns the pointer's press, drag and release into control events: a press and a
-// release over the same interactable control is a click. Render builds the draw list of every
+// release over the same interactable control is a click; a slider's handle is part of its slider
+// where it reaches past the slider's rectangle. Render builds the draw list of every
 // active canvas for the renderer. The hit test answers Input::IsPointerOverUi.
 #include <SDL_events.h>
 
