@@ -10,8 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/AddressCounter.h"
+#include "common/RateLimiter.h"
 #include "platform/net/wire/WireProtocol.h"
-#include "relay/RateLimiter.h"
 #include "relay/RelayRoom.h"
 
 namespace ew::relay {
@@ -37,11 +38,12 @@ struct Client {
     ENetPeer* peer = nullptr;
     Stage stage = Stage::AwaitHello;
     std::string appVersion;
-    std::string address;
+    std::string address;  // ip:port, for log lines
+    std::string ip;       // what the per-address cap counts
     RelayRoom* room = nullptr;
     std::int32_t actor = 0;
     Clock::time_point connectedAt;
-    RateLimiter rate;
+    server::RateLimiter rate;
 };
 
 void EnsureEnet() {
@@ -49,10 +51,10 @@ void EnsureEnet() {
     static_cast<void>(initialised);
 }
 
-std::string AddressText(const ENetAddress& address) {
+std::string IpText(const ENetAddress& address) {
     char ip[64] = "?";
     enet_address_get_host_ip(&address, ip, sizeof ip);
-    return std::string(ip) + ":" + std::to_string(address.port);
+    return ip;
 }
 
 }  // namespace
@@ -68,8 +70,9 @@ struct RelayServer::Impl {
     std::uint64_t nextClientId = 1;
     std::vector<std::unique_ptr<RelayRoom>> rooms;
     std::uint64_t roomsCreated = 0;
+    server::AddressCounter perAddress;
 
-    explicit Impl(RelayOptions o) : options(std::move(o)) {}
+    explicit Impl(RelayOptions o) : options(std::move(o)), perAddress(options.maxClientsPerAddress) {}
 
     void Log(const std::string& line) const {
         if (options.log)
@@ -82,18 +85,36 @@ struct RelayServer::Impl {
 
     // --- connections --------------------------------------------------------------------------
 
+    // Whether a connection from ip may take a place: under its address's cap, and into the reserve
+    // only as the first or second connection of its address.
+    bool Admit(const std::string& ip) {
+        const int free = options.maxClients - static_cast<int>(clients.size());
+        if (free <= options.reservedClients && perAddress.Count(ip) >= 2) return false;
+        return perAddress.TryAdd(ip);
+    }
+
     void OnConnect(ENetPeer* peer) {
         const auto now = Clock::now();
+        const std::string ip = IpText(peer->address);
+        if (!Admit(ip)) {
+            // Refused before it counts as a client: the place is free again at once, and one log
+            // line per refusal would let a flood fill the log.
+            ++stats.refusedConnections;
+            peer->data = nullptr;
+            enet_peer_disconnect_now(peer, static_cast<enet_uint32>(wire::CloseCode::None));
+            return;
+        }
         auto client = std::make_unique<Client>(
             Client{nextClientId++,
                    peer,
                    Stage::AwaitHello,
                    {},
-                   AddressText(peer->address),
+                   ip + ":" + std::to_string(peer->address.port),
+                   ip,
                    nullptr,
                    0,
                    now,
-                   RateLimiter(options.messagesPerSecond, options.messageBurst, now)});
+                   server::RateLimiter(options.messagesPerSecond, options.messageBurst, now)});
         peer->data = client.get();
         const auto timeout = static_cast<enet_uint32>(std::max(1, options.silentTimeoutMs));
         enet_peer_timeout(peer, 0, timeout, timeout);
@@ -109,6 +130,7 @@ struct RelayServer::Impl {
         if (!c) return;
         peer->data = nullptr;
         if (c->room) LeaveRoomNow(*c);
+        perAddress.Remove(c->ip);
         clients.erase(c->id);
     }
 
@@ -441,6 +463,7 @@ void RelayServer::Stop() {
         enet_peer_disconnect_now(c->peer, static_cast<enet_uint32>(wire::CloseCode::ServerShutdown));
     }
     enet_host_flush(s.host);
+    for (auto& [id, c] : s.clients) s.perAddress.Remove(c->ip);
     s.clients.clear();
     s.rooms.clear();
     enet_host_destroy(s.host);

@@ -21,6 +21,11 @@ struct RelayOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 0;  // 0: any free port (tests); the server program passes its default 47100
     int maxClients = 4000;   // connections at once (ENet allows up to 4095 per host)
+    // Connections from one address (IP, any port); 0: no cap. The last reservedClients places go
+    // only to addresses with fewer than two connections, so a flood from many addresses, each
+    // under the cap, still leaves room for a new pair of players.
+    int maxClientsPerAddress = 32;
+    int reservedClients = 64;
     int maxRooms = 2000;
     int maxPlayersPerRoom = 16;  // the largest maxPlayers a room may ask for
     std::size_t maxMessageBytes = 4096;
@@ -39,6 +44,7 @@ struct RelayStats {
     std::uint64_t messagesIn = 0;
     std::uint64_t messagesOut = 0;  // one per receiving client
     std::uint64_t closedForRules = 0;
+    std::uint64_t refusedConnections = 0;  // over the per-address cap or into the reserve
 };
 
 class RelayServer {
