@@ -41,6 +41,14 @@ def main():
         while not stop.is_set():
             for s in list(slow):
                 try:
+                    if s.recv(4096, socket.MSG_DONTWAIT) == b"":
+                        raise ConnectionResetError
+                except BlockingIOError:
+                    pass  # nothing from the server: still waiting for the rest of the request
+                except OSError:
+                    slow.remove(s)
+                    continue
+                try:
                     s.send(b"X")
                 except OSError:
                     slow.remove(s)
