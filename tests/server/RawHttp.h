@@ -46,11 +46,12 @@ public:
         return fd_ >= 0 &&
                ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
-    // What arrives until the server closes, a whole answer is in, or `patience` passes.
+    // The next answer: what arrives until the server closes, a whole answer is in, or `patience`
+    // passes. Bytes past a whole answer (the next one, pipelined) are kept for the next call.
     std::string Read(std::chrono::milliseconds patience = std::chrono::seconds(10)) {
         const auto deadline = std::chrono::steady_clock::now() + patience;
-        std::string text;
-        while (fd_ >= 0 && std::chrono::steady_clock::now() < deadline && !Whole(text)) {
+        while (fd_ >= 0 && !closed_ && std::chrono::steady_clock::now() < deadline &&
+               WholeSize(pending_) == 0) {
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
             char chunk[4096];
@@ -59,9 +60,12 @@ public:
                 closed_ = true;
                 break;
             }
-            text.append(chunk, static_cast<std::size_t>(n));
+            pending_.append(chunk, static_cast<std::size_t>(n));
         }
-        return text;
+        const std::size_t size = WholeSize(pending_);
+        std::string answer = size == 0 ? std::move(pending_) : pending_.substr(0, size);
+        pending_ = size == 0 ? std::string() : pending_.substr(size);
+        return answer;
     }
     // Whether the server closed the connection within `patience`, dropping whatever it sent.
     bool ClosedWithin(std::chrono::milliseconds patience) {
@@ -76,17 +80,19 @@ public:
     }
 
 private:
-    // A head and as many body bytes as its Content-Length says.
-    static bool Whole(const std::string& text) {
+    // The length of the whole answer at the front of text (a head and as many body bytes as its
+    // Content-Length says); 0 while it is not all there.
+    static std::size_t WholeSize(const std::string& text) {
         const auto end = text.find("\r\n\r\n");
-        if (end == std::string::npos) return false;
+        if (end == std::string::npos) return 0;
         const auto at = text.find("Content-Length: ");
-        if (at == std::string::npos || at > end) return true;
-        return text.size() >= end + 4 + std::stoul(text.substr(at + 16));
+        const std::size_t body = at == std::string::npos || at > end ? 0 : std::stoul(text.substr(at + 16));
+        return text.size() >= end + 4 + body ? end + 4 + body : 0;
     }
 
     int fd_ = -1;
     bool closed_ = false;
+    std::string pending_;
 };
 
 }  // namespace ew::test
