@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,7 @@ constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 constexpr std::size_t kMinEnetPacketLimit = 16 * 1024;
 constexpr std::size_t kMaxWaitingBytesPerPeer = 1024 * 1024;
 constexpr std::int32_t kMaxGroup = 255;
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 
 enum class Stage { AwaitHello, Lobby, InRoom, Closing };
 
@@ -65,6 +67,7 @@ struct RelayServer::Impl {
     std::uint16_t port = 0;
     Clock::time_point start = Clock::now();
     Clock::time_point lastSweep = start;
+    Clock::time_point lastPump = start;
     RelayStats stats;
     std::unordered_map<std::uint64_t, std::unique_ptr<Client>> clients;
     std::uint64_t nextClientId = 1;
@@ -119,6 +122,10 @@ struct RelayServer::Impl {
         const auto timeout = static_cast<enet_uint32>(std::max(1, options.silentTimeoutMs));
         enet_peer_timeout(peer, 0, timeout, timeout);
         enet_peer_ping_interval(peer, std::clamp<enet_uint32>(timeout / 4, 10, ENET_PEER_PING_INTERVAL));
+        // ENet drops unreliable packets when round trips vary; the service tick alone makes them
+        // vary by its length, which is no congestion. Streams are small and sequenced: never drop.
+        enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                     ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         Client& c = *client;
         clients.emplace(c.id, std::move(client));
         if (peer->channelCount < wire::kChannelCount)
@@ -424,6 +431,10 @@ bool RelayServer::Start(std::string* error) {
         return fail("relay: cannot bind UDP " + o.host + ":" + std::to_string(o.port) +
                     " (the port is in use or not permitted)");
     host->maximumPacketSize = std::max(kMinEnetPacketLimit, o.maxMessageBytes * 2);
+    // A tick's worth of datagrams waits in the socket: room for a burst of connections too (the
+    // system may grant less).
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     host->maximumWaitingData = kMaxWaitingBytesPerPeer;
     ENetAddress bound{};
     if (enet_socket_get_address(host->socket, &bound) != 0) {
@@ -444,8 +455,16 @@ std::uint16_t RelayServer::Port() const {
 void RelayServer::Service(int timeoutMs) {
     Impl& s = *impl_;
     if (!s.host) return;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    // Until the tick is due the datagrams wait in the socket's buffer; they are taken in one pump.
+    std::this_thread::sleep_until(
+        std::min(deadline, s.lastPump + std::chrono::milliseconds(s.options.serviceTickMs)));
+    s.lastPump = Clock::now();
+    // Rounded up: a wait cut to 0 ms would spin.
+    timeoutMs = static_cast<int>(std::max<std::int64_t>(
+        0, std::chrono::ceil<std::chrono::milliseconds>(deadline - s.lastPump).count()));
     ENetEvent ev;
-    int got = enet_host_service(s.host, &ev, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+    int got = enet_host_service(s.host, &ev, static_cast<enet_uint32>(timeoutMs));
     for (int n = 0; got > 0; ++n) {
         s.Dispatch(ev);
         if (n + 1 >= kMaxEventsPerService) break;

@@ -35,6 +35,10 @@ struct RelayOptions {
     std::size_t maxObjectsPerRoom = 256;
     int silentTimeoutMs = 10000;  // a client that acknowledges nothing for this long is dropped
     int helloTimeoutMs = 5000;    // a connection must introduce itself within this time
+    // Traffic is gathered for this long between pumps of the ENet host. Each pump walks every peer
+    // to send, so pumping per arriving datagram costs far more than the messages; a tick bounds
+    // the walks per second and adds at most this much delay. 0: pump as datagrams arrive.
+    int serviceTickMs = 4;
     // Where log lines go (one line each, no payloads); standard error when empty.
     std::function<void(const std::string&)> log = {};
 };
