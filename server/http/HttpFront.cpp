@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ constexpr int kSweepMs = 50;
 // would reset the connection, and the client could lose the refusal it has not read yet.
 constexpr int kDrainMs = 1000;
 constexpr int kListenBacklog = 1024;
+// Descriptors kept free of connections: the store's files, the relay's socket, the loop's own.
+constexpr rlim_t kSpareDescriptors = 64;
 constexpr std::size_t kReadChunk = 16 * 1024;
 
 char Lower(char c) {
@@ -174,6 +177,8 @@ struct HttpFront::Impl {
     std::unordered_map<std::uint64_t, Connection> connections;
     std::uint64_t nextId = 1;
     server::AddressCounter perAddress;
+    bool listenResting = false;
+    std::size_t maxConnections = 0;  // the option, or fewer when the process may not open that many files
 
     std::mutex mutex;
     std::condition_variable jobReady;
@@ -208,9 +213,17 @@ struct HttpFront::Impl {
             socklen_t length = sizeof peer;
             const int fd =
                 accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd < 0) return;  // EAGAIN, or the listener is out of descriptors until some close
+            if (fd < 0) {
+                // Out of descriptors all the same (another part of the process holds them): the
+                // listener would stay readable and the loop spin, so it rests until the next sweep.
+                if (errno == EMFILE || errno == ENFILE) {
+                    epoll_ctl(epollFd, EPOLL_CTL_DEL, listenFd, nullptr);
+                    listenResting = true;
+                }
+                return;
+            }
             const std::string address = PeerAddress(peer);
-            const bool full = connections.size() >= static_cast<std::size_t>(options.maxConnections);
+            const bool full = connections.size() >= maxConnections;
             if (full || !perAddress.TryAdd(address)) {
                 // One try at a short answer; a client that cannot take it at once gets the close alone.
                 const std::string bytes = Serialize(
@@ -463,6 +476,10 @@ struct HttpFront::Impl {
             if (now - lastSweep >= std::chrono::milliseconds(kSweepMs)) {
                 lastSweep = now;
                 SweepDeadlines();
+                if (listenResting) {
+                    listenResting = false;
+                    Watch(kListenId, listenFd, EPOLLIN, EPOLL_CTL_ADD);
+                }
             }
         }
     }
@@ -545,6 +562,14 @@ bool HttpFront::Start(const std::string& host, std::uint16_t port, std::string* 
     s.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (s.epollFd < 0 || s.wakeFd < 0)
         return fail("cannot make the event loop: " + std::string(strerror(errno)));
+    // Past the descriptor limit accept fails and the listener stays readable: the loop would spin.
+    // Connections beyond the limit are refused instead.
+    s.maxConnections = static_cast<std::size_t>(std::max(1, s.options.maxConnections));
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        s.maxConnections = std::min<std::size_t>(s.maxConnections, files.rlim_cur > 2 * kSpareDescriptors
+                                                                       ? files.rlim_cur - kSpareDescriptors
+                                                                       : 1);
     s.stopping = false;
     s.workersStop = false;
     for (int i = 0; i < std::max(1, s.options.workerThreads); ++i)

@@ -27,7 +27,7 @@ namespace ew::http {
 
 struct HttpFrontOptions {
     int workerThreads = 2;
-    int maxConnections = 4096;
+    int maxConnections = 4096;          // fewer when the process may open fewer files
     int maxConnectionsPerAddress = 64;  // 0: no cap
     int requestTimeoutMs = 10000;
     int idleTimeoutMs = 5000;
