@@ -192,7 +192,32 @@ SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, StoreLim
 }
 
 SqliteRecordStore::~SqliteRecordStore() {
+    statements_.clear();
     sqlite3_close(db_);
+}
+
+class SqliteRecordStore::Reused {
+public:
+    explicit Reused(SqliteStatement& statement) : statement_(statement) {}
+    Reused(const Reused&) = delete;
+    Reused& operator=(const Reused&) = delete;
+    ~Reused() { statement_.Reset(); }
+    SqliteStatement* operator->() const { return &statement_; }
+    SqliteStatement& operator*() const { return statement_; }
+
+private:
+    SqliteStatement& statement_;
+};
+
+SqliteRecordStore::Reused SqliteRecordStore::Prepared(const std::string& sql) {
+    // Texts differ by their conditions, order keys and limit; past this many the cache starts over.
+    constexpr std::size_t kMaxStatements = 256;
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        if (statements_.size() >= kMaxStatements) statements_.clear();
+        it = statements_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql)).first;
+    }
+    return Reused(*it->second);
 }
 
 void SqliteRecordStore::Exec(const char* sql) {
@@ -217,9 +242,9 @@ Installation SqliteRecordStore::RegisterInstallation() {
 
 bool SqliteRecordStore::CheckInstallation(const std::string& id, const std::string& token) {
     std::lock_guard lock(mutex_);
-    SqliteStatement select(db_, "SELECT tokenHash FROM installations WHERE id = ?1");
-    select.Bind(1, std::string_view(id));
-    return select.Step() && SameSecret(select.Text(0), Sha256Hex(token));
+    const Reused select = Prepared("SELECT tokenHash FROM installations WHERE id = ?1");
+    select->Bind(1, std::string_view(id));
+    return select->Step() && SameSecret(select->Text(0), Sha256Hex(token));
 }
 
 void SqliteRecordStore::MakeClass(const ClassSchema& cls) {
@@ -378,10 +403,10 @@ std::int64_t SqliteRecordStore::Count(const std::string& className, const FindQu
     std::string sql = "SELECT COUNT(*) FROM " + Table(className);
     std::vector<FieldValue> binds;
     if (!WhereClause(query, schema, sql, binds)) return 0;
-    SqliteStatement count(db_, sql);
-    for (std::size_t i = 0; i < binds.size(); ++i) BindValue(count, static_cast<int>(i + 1), binds[i]);
-    count.Step();
-    return count.Int(0);
+    const Reused count = Prepared(sql);
+    for (std::size_t i = 0; i < binds.size(); ++i) BindValue(*count, static_cast<int>(i + 1), binds[i]);
+    count->Step();
+    return count->Int(0);
 }
 
 std::vector<Record> SqliteRecordStore::Find(const std::string& className, const FindQuery& query) {
@@ -407,9 +432,9 @@ std::vector<Record> SqliteRecordStore::Find(const std::string& className, const 
     const int limit =
         query.limit > 0 ? std::min(query.limit, limits_.maxFindLimit) : limits_.defaultFindLimit;
     sql += " LIMIT " + std::to_string(limit);
-    SqliteStatement select(db_, sql);
-    for (std::size_t i = 0; i < binds.size(); ++i) BindValue(select, static_cast<int>(i + 1), binds[i]);
-    while (select.Step()) records.push_back(ReadRow(select, schema.fields));
+    const Reused select = Prepared(sql);
+    for (std::size_t i = 0; i < binds.size(); ++i) BindValue(*select, static_cast<int>(i + 1), binds[i]);
+    while (select->Step()) records.push_back(ReadRow(*select, schema.fields));
     return records;
 }
 

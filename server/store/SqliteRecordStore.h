@@ -6,9 +6,12 @@
 // connection, used by one request at a time.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "store/RecordStore.h"
+#include "store/SqliteStatement.h"
 #include "store/StoreSchema.h"
 
 struct sqlite3;
@@ -41,6 +44,12 @@ private:
         std::map<std::string, FieldType> fields;
     };
 
+    // A statement of this text, prepared once and kept (a few hundred texts at most), reset with
+    // its bindings cleared when the returned handle goes: a read left on a row would hold the
+    // file's snapshot.
+    class Reused;
+    Reused Prepared(const std::string& sql);
+
     void Exec(const char* sql);
     // Makes the class's table, columns and indexes that are missing; inside a transaction.
     void MakeClass(const ClassSchema& cls);
@@ -61,6 +70,7 @@ private:
     sqlite3* db_ = nullptr;
     StoreLimits limits_;
     std::map<std::string, Schema> classes_;  // fixed after the constructor
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;
 };
 
 }  // namespace ew::store

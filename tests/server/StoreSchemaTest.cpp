@@ -174,5 +174,31 @@ TEST(StoreSchema, TheStoreItselfRefusesWhatTheSchemaLacks) {
               404);
 }
 
+TEST(StoreSchema, AQueryAskedAgainSeesTheWritesBetweenAndItsOwnValues) {
+    // The same query text is prepared once and kept: each run must start afresh.
+    TestFolder folder;
+    store::SqliteRecordStore store(folder.path() / "store.sqlite3", {});
+    const auto above = [&](std::int64_t score) {
+        store::FindQuery query;
+        query.where.push_back({"score", store::CompareOp::Greater, score});
+        return std::pair{store.Count("ScoreRanking", query), store.Find("ScoreRanking", query).size()};
+    };
+    const auto add = [&](std::int64_t score) {
+        store.Create("ScoreRanking", store::RecordWrite{{{"score", score}}}, "0123456789abcdef");
+    };
+    add(5);
+    EXPECT_EQ(above(0), (std::pair<std::int64_t, std::size_t>{1, 1}));
+    add(7);
+    EXPECT_EQ(above(0), (std::pair<std::int64_t, std::size_t>{2, 2}));
+    EXPECT_EQ(above(6), (std::pair<std::int64_t, std::size_t>{1, 1}));
+    EXPECT_EQ(above(9), (std::pair<std::int64_t, std::size_t>{0, 0}));
+    // A second connection to the file sees them too: no kept statement holds an old snapshot open.
+    store::SqliteRecordStore other(folder.path() / "store.sqlite3", {});
+    store::FindQuery all;
+    EXPECT_EQ(other.Count("ScoreRanking", all), 2);
+    store.Create("ScoreRanking", store::RecordWrite{{{"score", std::int64_t{1}}}}, "0123456789abcdef");
+    EXPECT_EQ(other.Count("ScoreRanking", all), 3);
+}
+
 }  // namespace
 }  // namespace ew::test
