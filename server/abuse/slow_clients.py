@@ -32,6 +32,7 @@ def main():
         try:
             s.connect((args.host, args.port))
             s.sendall(b"POST /installations HTTP/1.1\r\n")
+            s.settimeout(None)  # blocking again, so a recv with MSG_DONTWAIT tells "nothing yet" from "closed"
             slow.append(s)
         except OSError:
             s.close()
