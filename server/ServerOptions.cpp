@@ -66,6 +66,38 @@ const std::vector<Setting>& Settings() {
          [](const std::string& v, ServerOptions& o) {
              return ParseNumber(v, 1, 100000, &o.limits.maxEventsPerBatch);
          }},
+        {"--schema", "SCHEMA",
+         [](const std::string& v, ServerOptions& o) {
+             o.schemaFile = v;
+             return !v.empty();
+         }},
+        {"--registrations-per-minute", "REGISTRATIONS_PER_MINUTE",
+         [](const std::string& v, ServerOptions& o) {
+             int perMinute = 0;
+             if (!ParseNumber(v, 1, 100000, &perMinute)) return false;
+             o.http.registrationsPerMinute = perMinute;
+             return true;
+         }},
+        {"--http-max-connections", "HTTP_MAX_CONNECTIONS",
+         [](const std::string& v, ServerOptions& o) {
+             return ParseNumber(v, 1, 100000, &o.http.front.maxConnections);
+         }},
+        {"--http-max-per-address", "HTTP_MAX_PER_ADDRESS",
+         [](const std::string& v, ServerOptions& o) {
+             return ParseNumber(v, 0, 100000, &o.http.front.maxConnectionsPerAddress);
+         }},
+        {"--http-request-timeout-ms", "HTTP_REQUEST_TIMEOUT_MS",
+         [](const std::string& v, ServerOptions& o) {
+             return ParseNumber(v, 100, 600000, &o.http.front.requestTimeoutMs);
+         }},
+        {"--http-idle-timeout-ms", "HTTP_IDLE_TIMEOUT_MS",
+         [](const std::string& v, ServerOptions& o) {
+             return ParseNumber(v, 100, 600000, &o.http.front.idleTimeoutMs);
+         }},
+        {"--relay-max-per-address", "RELAY_MAX_PER_ADDRESS",
+         [](const std::string& v, ServerOptions& o) {
+             return ParseNumber(v, 0, 4000, &o.relayMaxClientsPerAddress);
+         }},
     };
     return settings;
 }
@@ -175,6 +207,22 @@ std::string ServerUsage() {
            "  --max-find-limit N          most records one find returns (MAX_FIND_LIMIT; default 1000)\n"
            "  --max-events-per-batch N    most analytics events in one batch (MAX_EVENTS_PER_BATCH; default "
            "500)\n"
+           "  --schema FILE               record classes and field types, JSON (SCHEMA; default: "
+           "ScoreRanking)\n"
+           "  --registrations-per-minute N  installations one address may register "
+           "(REGISTRATIONS_PER_MINUTE;\n"
+           "                              default 30)\n"
+           "  --http-max-connections N    HTTP connections at once (HTTP_MAX_CONNECTIONS; default 4096)\n"
+           "  --http-max-per-address N    HTTP connections from one address, 0 no cap "
+           "(HTTP_MAX_PER_ADDRESS;\n"
+           "                              default 64)\n"
+           "  --http-request-timeout-ms N  time for a whole request to arrive (HTTP_REQUEST_TIMEOUT_MS;\n"
+           "                              default 10000)\n"
+           "  --http-idle-timeout-ms N    keep-alive time between requests (HTTP_IDLE_TIMEOUT_MS; default "
+           "5000)\n"
+           "  --relay-max-per-address N   relay connections from one address, 0 no cap "
+           "(RELAY_MAX_PER_ADDRESS;\n"
+           "                              default 32)\n"
            "  --help                      this text\n";
 }
 

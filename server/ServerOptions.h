@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "store/StoreHttpServer.h"
 #include "store/StoreRequest.h"
 
 namespace ew::server {
@@ -23,6 +24,10 @@ struct ServerOptions {
     // A PostgreSQL connection string; it may hold a password, so it is never printed.
     std::string postgres;
     store::StoreLimits limits;
+    store::StoreHttpOptions http;
+    // The record classes and their field types; the built-in default schema when empty.
+    std::filesystem::path schemaFile;
+    int relayMaxClientsPerAddress = 32;
 };
 
 // Reads an environment variable; empty optional when unset.

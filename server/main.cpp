@@ -48,7 +48,8 @@ int Report(const ServerOptions& options) {
         std::fprintf(stderr, "emberwalk-server: no store in %s\n", options.dataDir.c_str());
         return kExitFailure;
     }
-    ew::store::SqliteRecordStore store(file, options.limits);
+    // No schema: a report reads the events and makes no class.
+    ew::store::SqliteRecordStore store(file, options.limits, {});
     ew::server::WriteAnalyticsReport(store, std::cout);
     return 0;
 }
@@ -71,8 +72,11 @@ int Serve(const ServerOptions& options) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    ew::store::SqliteRecordStore store(options.dataDir / kDatabaseFile, options.limits);
-    ew::store::StoreHttpServer http(store, options.limits);
+    const ew::store::StoreSchema schema = options.schemaFile.empty()
+                                              ? ew::store::DefaultSchema()
+                                              : ew::store::LoadSchemaFile(options.schemaFile, options.limits);
+    ew::store::SqliteRecordStore store(options.dataDir / kDatabaseFile, options.limits, schema);
+    ew::store::StoreHttpServer http(store, options.limits, options.http);
     std::string error;
     if (!http.Start(options.host, options.httpPort, &error)) {
         std::fprintf(stderr, "emberwalk-server: HTTP: %s\n", error.c_str());
@@ -86,6 +90,7 @@ int Serve(const ServerOptions& options) {
     ew::relay::RelayOptions relayOptions;
     relayOptions.host = options.host;
     relayOptions.port = options.relayPort;
+    relayOptions.maxClientsPerAddress = options.relayMaxClientsPerAddress;
     ew::relay::RelayServer relay(relayOptions);
     if (!relay.Start(&error)) {
         std::fprintf(stderr, "emberwalk-server: relay: %s\n", error.c_str());

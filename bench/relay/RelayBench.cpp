@@ -4,6 +4,7 @@
 // its messages per second per core, delivery, and the latency from send to receipt on loopback.
 //
 //   relay_bench [--rooms 1000] [--rate 20] [--seconds 10] [--warmup 2]
+//   EMBERWALK_RELAY_TICK_MS=0 relay_bench    # the relay pumping as datagrams arrive, for comparison
 //   taskset -c 0,1 relay_bench        # a two-core figure (relay and clients share the cores)
 #include <enet/enet.h>
 #include <poll.h>
@@ -49,7 +50,8 @@ double CpuSeconds() {
     RelayReport start{}, report{};
     char command = 0;
     for (;;) {
-        relay.Service(1);
+        // As the server program drives it: up to 10 ms a call, less when traffic comes.
+        relay.Service(10);
         pollfd p{commands, POLLIN, 0};
         if (poll(&p, 1, 0) <= 0 || read(commands, &command, 1) != 1) continue;
         const auto& s = relay.Stats();
@@ -228,6 +230,10 @@ int main(int argc, char** argv) {
     ew::relay::RelayOptions options;
     options.maxRooms = std::max(rooms, 1);
     options.maxClients = std::min(4095, rooms * 2 + 16);
+    // Every client comes from this one process, so no per-address cap and no reserve.
+    options.maxClientsPerAddress = 0;
+    options.reservedClients = 0;
+    if (const char* tick = std::getenv("EMBERWALK_RELAY_TICK_MS")) options.serviceTickMs = std::atoi(tick);
     options.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     auto relay = std::make_unique<ew::relay::RelayServer>(options);
     std::string error;

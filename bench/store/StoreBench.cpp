@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "RespClient.h"
 #include "store/SqliteRecordStore.h"
@@ -233,6 +235,55 @@ void BM_StoreHttpOwnRank(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreHttpOwnRank)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A health check among slow clients: argument 0 of them, or 200 spread over ten loopback addresses
+// (127.0.0.2 ...), each part-way through a request head and sending one more byte a second. The
+// answer's latency, mean and worst, is what a well-behaved client sees while they hang on.
+void BM_StoreHttpHealthAmongSlowClients(benchmark::State& state) {
+    auto& data = TheData();
+    const int slowCount = static_cast<int>(state.range(0));
+    std::vector<int> slow;
+    for (int i = 0; i < slowCount; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 2 + static_cast<std::uint32_t>(i / 20));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(data.http->Port());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+            ::close(fd);
+            continue;
+        }
+        ::send(fd, "POST /installations HTTP/1.1\r\n", 31, MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        while (!done) {
+            for (int fd : slow) ::send(fd, "X", 1, MSG_NOSIGNAL);
+            for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    httplib::Client client("http://127.0.0.1:" + std::to_string(data.http->Port()));
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = client.Get("/health");
+        worst = std::max(worst, SecondsSince(start));
+        if (!result || result->status != 200) state.SkipWithError("the store did not answer");
+    }
+    done = true;
+    trickle.join();
+    for (int fd : slow) ::close(fd);
+    state.counters["slow"] = static_cast<double>(slow.size());
+    state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_StoreHttpHealthAmongSlowClients)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_RedisTopTen(benchmark::State& state) {
     auto& data = TheData();

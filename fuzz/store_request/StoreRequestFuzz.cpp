@@ -25,7 +25,12 @@ const StoreLimits kLimits = [] {
 
 // Read-only once filled, so every input runs against the same records.
 RecordStore& Store() {
-    static SqliteRecordStore store(":memory:", kLimits);
+    static SqliteRecordStore store(":memory:", kLimits, [] {
+        StoreSchema schema = DefaultSchema();
+        schema[0].fields.emplace_back("on", FieldType::Bool);
+        schema[0].fields.emplace_back("rate", FieldType::Double);
+        return schema;
+    }());
     static const bool filled = [] {
         std::vector<RecordWrite> writes;
         for (int i = 0; i < 30; ++i) {

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "common/AddressCounter.h"
+#include "common/RateLimiter.h"
 #include "platform/net/wire/WireProtocol.h"
-#include "relay/RateLimiter.h"
 #include "relay/RelayRoom.h"
 
 namespace ew::relay {
@@ -29,6 +31,7 @@ constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 constexpr std::size_t kMinEnetPacketLimit = std::size_t{16} * 1024;
 constexpr std::size_t kMaxWaitingBytesPerPeer = std::size_t{1024} * 1024;
 constexpr std::int32_t kMaxGroup = 255;
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 
 enum class Stage { AwaitHello, Lobby, InRoom, Closing };
 
@@ -37,11 +40,12 @@ struct Client {
     ENetPeer* peer = nullptr;
     Stage stage = Stage::AwaitHello;
     std::string appVersion;
-    std::string address;
+    std::string address;  // ip:port, for log lines
+    std::string ip;       // what the per-address cap counts
     RelayRoom* room = nullptr;
     std::int32_t actor = 0;
     Clock::time_point connectedAt;
-    RateLimiter rate;
+    server::RateLimiter rate;
 };
 
 void EnsureEnet() {
@@ -49,10 +53,10 @@ void EnsureEnet() {
     static_cast<void>(initialised);
 }
 
-std::string AddressText(const ENetAddress& address) {
+std::string IpText(const ENetAddress& address) {
     char ip[64] = "?";
     enet_address_get_host_ip(&address, ip, sizeof ip);
-    return std::string(ip) + ":" + std::to_string(address.port);
+    return ip;
 }
 
 }  // namespace
@@ -63,13 +67,15 @@ struct RelayServer::Impl {
     std::uint16_t port = 0;
     Clock::time_point start = Clock::now();
     Clock::time_point lastSweep = start;
+    Clock::time_point lastPump = start;
     RelayStats stats;
     std::unordered_map<std::uint64_t, std::unique_ptr<Client>> clients;
     std::uint64_t nextClientId = 1;
     std::vector<std::unique_ptr<RelayRoom>> rooms;
     std::uint64_t roomsCreated = 0;
+    server::AddressCounter perAddress;
 
-    explicit Impl(RelayOptions o) : options(std::move(o)) {}
+    explicit Impl(RelayOptions o) : options(std::move(o)), perAddress(options.maxClientsPerAddress) {}
 
     void Log(const std::string& line) const {
         if (options.log)
@@ -82,22 +88,44 @@ struct RelayServer::Impl {
 
     // --- connections --------------------------------------------------------------------------
 
+    // Whether a connection from ip may take a place: under its address's cap, and into the reserve
+    // only as the first or second connection of its address.
+    bool Admit(const std::string& ip) {
+        const int free = options.maxClients - static_cast<int>(clients.size());
+        if (free <= options.reservedClients && perAddress.Count(ip) >= 2) return false;
+        return perAddress.TryAdd(ip);
+    }
+
     void OnConnect(ENetPeer* peer) {
         const auto now = Clock::now();
+        const std::string ip = IpText(peer->address);
+        if (!Admit(ip)) {
+            // Refused before it counts as a client: the place is free again at once, and one log
+            // line per refusal would let a flood fill the log.
+            ++stats.refusedConnections;
+            peer->data = nullptr;
+            enet_peer_disconnect_now(peer, static_cast<enet_uint32>(wire::CloseCode::None));
+            return;
+        }
         auto client = std::make_unique<Client>(
             Client{nextClientId++,
                    peer,
                    Stage::AwaitHello,
                    {},
-                   AddressText(peer->address),
+                   ip + ":" + std::to_string(peer->address.port),
+                   ip,
                    nullptr,
                    0,
                    now,
-                   RateLimiter(options.messagesPerSecond, options.messageBurst, now)});
+                   server::RateLimiter(options.messagesPerSecond, options.messageBurst, now)});
         peer->data = client.get();
         const auto timeout = static_cast<enet_uint32>(std::max(1, options.silentTimeoutMs));
         enet_peer_timeout(peer, 0, timeout, timeout);
         enet_peer_ping_interval(peer, std::clamp<enet_uint32>(timeout / 4, 10, ENET_PEER_PING_INTERVAL));
+        // ENet drops unreliable packets when round trips vary; the service tick alone makes them
+        // vary by its length, which is no congestion. Streams are small and sequenced: never drop.
+        enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                     ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         Client& c = *client;
         clients.emplace(c.id, std::move(client));
         if (peer->channelCount < wire::kChannelCount)
@@ -109,6 +137,7 @@ struct RelayServer::Impl {
         if (!c) return;
         peer->data = nullptr;
         if (c->room) LeaveRoomNow(*c);
+        perAddress.Remove(c->ip);
         clients.erase(c->id);
     }
 
@@ -402,6 +431,10 @@ bool RelayServer::Start(std::string* error) {
         return fail("relay: cannot bind UDP " + o.host + ":" + std::to_string(o.port) +
                     " (the port is in use or not permitted)");
     host->maximumPacketSize = std::max(kMinEnetPacketLimit, o.maxMessageBytes * 2);
+    // A tick's worth of datagrams waits in the socket: room for a burst of connections too (the
+    // system may grant less).
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     host->maximumWaitingData = kMaxWaitingBytesPerPeer;
     ENetAddress bound{};
     if (enet_socket_get_address(host->socket, &bound) != 0) {
@@ -422,8 +455,16 @@ std::uint16_t RelayServer::Port() const {
 void RelayServer::Service(int timeoutMs) {
     Impl& s = *impl_;
     if (!s.host) return;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    // Until the tick is due the datagrams wait in the socket's buffer; they are taken in one pump.
+    std::this_thread::sleep_until(
+        std::min(deadline, s.lastPump + std::chrono::milliseconds(s.options.serviceTickMs)));
+    s.lastPump = Clock::now();
+    // Rounded up: a wait cut to 0 ms would spin.
+    timeoutMs = static_cast<int>(std::max<std::int64_t>(
+        0, std::chrono::ceil<std::chrono::milliseconds>(deadline - s.lastPump).count()));
     ENetEvent ev;
-    int got = enet_host_service(s.host, &ev, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+    int got = enet_host_service(s.host, &ev, static_cast<enet_uint32>(timeoutMs));
     for (int n = 0; got > 0; ++n) {
         s.Dispatch(ev);
         if (n + 1 >= kMaxEventsPerService) break;
@@ -441,6 +482,7 @@ void RelayServer::Stop() {
         enet_peer_disconnect_now(c->peer, static_cast<enet_uint32>(wire::CloseCode::ServerShutdown));
     }
     enet_host_flush(s.host);
+    for (auto& [id, c] : s.clients) s.perAddress.Remove(c->ip);
     s.clients.clear();
     s.rooms.clear();
     enet_host_destroy(s.host);

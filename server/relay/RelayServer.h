@@ -21,6 +21,11 @@ struct RelayOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 0;  // 0: any free port (tests); the server program passes its default 47100
     int maxClients = 4000;   // connections at once (ENet allows up to 4095 per host)
+    // Connections from one address (IP, any port); 0: no cap. The last reservedClients places go
+    // only to addresses with fewer than two connections, so a flood from many addresses, each
+    // under the cap, still leaves room for a new pair of players.
+    int maxClientsPerAddress = 32;
+    int reservedClients = 64;
     int maxRooms = 2000;
     int maxPlayersPerRoom = 16;  // the largest maxPlayers a room may ask for
     std::size_t maxMessageBytes = 4096;
@@ -30,6 +35,10 @@ struct RelayOptions {
     std::size_t maxObjectsPerRoom = 256;
     int silentTimeoutMs = 10000;  // a client that acknowledges nothing for this long is dropped
     int helloTimeoutMs = 5000;    // a connection must introduce itself within this time
+    // Traffic is gathered for this long between pumps of the ENet host. Each pump walks every peer
+    // to send, so pumping per arriving datagram costs far more than the messages; a tick bounds
+    // the walks per second and adds at most this much delay. 0: pump as datagrams arrive.
+    int serviceTickMs = 4;
     // Where log lines go (one line each, no payloads); standard error when empty.
     std::function<void(const std::string&)> log = {};
 };
@@ -39,6 +48,7 @@ struct RelayStats {
     std::uint64_t messagesIn = 0;
     std::uint64_t messagesOut = 0;  // one per receiving client
     std::uint64_t closedForRules = 0;
+    std::uint64_t refusedConnections = 0;  // over the per-address cap or into the reserve
 };
 
 class RelayServer {

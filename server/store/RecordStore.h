@@ -31,8 +31,8 @@ public:
     virtual Installation RegisterInstallation() = 0;
     virtual bool CheckInstallation(const std::string& id, const std::string& token) = 0;
 
-    // New records owned by the installation, in one transaction. A field seen for the first time
-    // in its class takes the type of its value; later values must have that type.
+    // New records owned by the installation, in one transaction. The class and every field must be
+    // in the server's schema (404 for a class, 400 for a field) and values of the field's type.
     virtual std::vector<Record> CreateMany(const std::string& className,
                                            const std::vector<RecordWrite>& writes,
                                            const std::string& installationId) = 0;

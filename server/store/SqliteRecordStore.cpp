@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cassert>
 #include <chrono>
 #include <stdexcept>
 
@@ -30,6 +29,14 @@ std::string Ident(std::string_view prefix, std::string_view name) {
 
 std::string Table(const std::string& className) {
     return Ident("r_", className);
+}
+
+// Index names share one namespace across the file and ignore case. The class name's length leads,
+// so "Score" + "play_name" and "Score_play" + "name" cannot meet; classes, and fields of one class,
+// that differ only in case are refused before they get here.
+std::string IndexName(const std::string& className, const std::string& field) {
+    if (!IsValidName(className) || !IsValidName(field)) throw BadRequest("bad name");
+    return "\"i" + std::to_string(className.size()) + "_" + className + "_" + field + "\"";
 }
 
 std::string Column(const std::string& field) {
@@ -145,8 +152,10 @@ private:
 
 }  // namespace
 
-SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, StoreLimits limits)
+SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, StoreLimits limits,
+                                     const StoreSchema& schema)
     : limits_(limits) {
+    CheckSchema(schema, limits_);
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -173,6 +182,9 @@ SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, StoreLim
             " token TEXT NOT NULL, deviceTime INTEGER NOT NULL, receivedAt INTEGER NOT NULL,"
             " PRIMARY KEY(installation, id))");
         Exec("CREATE INDEX IF NOT EXISTS analytics_events_token ON analytics_events(token)");
+        Transaction transaction(db_);
+        for (const ClassSchema& cls : schema) MakeClass(cls);
+        transaction.Commit();
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -180,7 +192,32 @@ SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, StoreLim
 }
 
 SqliteRecordStore::~SqliteRecordStore() {
+    statements_.clear();
     sqlite3_close(db_);
+}
+
+class SqliteRecordStore::Reused {
+public:
+    explicit Reused(SqliteStatement& statement) : statement_(statement) {}
+    Reused(const Reused&) = delete;
+    Reused& operator=(const Reused&) = delete;
+    ~Reused() { statement_.Reset(); }
+    SqliteStatement* operator->() const { return &statement_; }
+    SqliteStatement& operator*() const { return statement_; }
+
+private:
+    SqliteStatement& statement_;
+};
+
+SqliteRecordStore::Reused SqliteRecordStore::Prepared(const std::string& sql) {
+    // Texts differ by their conditions, order keys and limit; past this many the cache starts over.
+    constexpr std::size_t kMaxStatements = 256;
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        if (statements_.size() >= kMaxStatements) statements_.clear();
+        it = statements_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql)).first;
+    }
+    return Reused(*it->second);
 }
 
 void SqliteRecordStore::Exec(const char* sql) {
@@ -205,85 +242,77 @@ Installation SqliteRecordStore::RegisterInstallation() {
 
 bool SqliteRecordStore::CheckInstallation(const std::string& id, const std::string& token) {
     std::lock_guard lock(mutex_);
-    SqliteStatement select(db_, "SELECT tokenHash FROM installations WHERE id = ?1");
-    select.Bind(1, std::string_view(id));
-    return select.Step() && SameSecret(select.Text(0), Sha256Hex(token));
+    const Reused select = Prepared("SELECT tokenHash FROM installations WHERE id = ?1");
+    select->Bind(1, std::string_view(id));
+    return select->Step() && SameSecret(select->Text(0), Sha256Hex(token));
 }
 
-SqliteRecordStore::Schema SqliteRecordStore::LoadSchema(const std::string& className) {
-    Schema schema;
-    SqliteStatement cls(db_, "SELECT 1 FROM store_classes WHERE name = ?1");
-    cls.Bind(1, std::string_view(className));
-    schema.exists = cls.Step();
-    if (!schema.exists) return schema;
-    SqliteStatement fields(db_, "SELECT name, type FROM store_fields WHERE class = ?1");
-    fields.Bind(1, std::string_view(className));
-    while (fields.Step()) {
-        FieldType type = FieldType::Int;
-        const bool known = TypeFromName(fields.Text(1), &type);
-        assert(known);
-        static_cast<void>(known);
-        schema.fields.emplace(fields.Text(0), type);
-    }
-    return schema;
-}
-
-void SqliteRecordStore::AddClass(const std::string& className, Schema& schema) {
-    // Table names compare without case in SQLite, so "Score" and "score" cannot both be classes.
-    SqliteStatement clash(db_, "SELECT name FROM store_classes WHERE name = ?1 COLLATE NOCASE");
-    clash.Bind(1, std::string_view(className));
+void SqliteRecordStore::MakeClass(const ClassSchema& cls) {
+    // A stored name that differs only in case would be the same table to SQLite.
+    SqliteStatement clash(db_,
+                          "SELECT name FROM store_classes WHERE name = ?1 COLLATE NOCASE AND name != ?1");
+    clash.Bind(1, std::string_view(cls.name));
     if (clash.Step())
-        throw BadRequest("class '" + className + "' differs only in case from '" + clash.Text(0) + "'");
-    SqliteStatement count(db_, "SELECT COUNT(*) FROM store_classes");
-    count.Step();
-    if (count.Int(0) >= limits_.maxClasses)
-        throw BadRequest("the store holds its limit of " + std::to_string(limits_.maxClasses) + " classes");
-    Exec(("CREATE TABLE " + Table(className) +
+        throw std::runtime_error("schema: class '" + cls.name + "' differs only in case from the stored '" +
+                                 clash.Text(0) + "'");
+    Exec(("CREATE TABLE IF NOT EXISTS " + Table(cls.name) +
           "(objectId TEXT PRIMARY KEY, owner TEXT NOT NULL, createdAt INTEGER NOT NULL, updatedAt INTEGER "
           "NOT NULL)")
              .c_str());
-    SqliteStatement insert(db_, "INSERT INTO store_classes(name) VALUES(?1)");
-    insert.Bind(1, std::string_view(className));
-    insert.Run();
-    schema.exists = true;
+    SqliteStatement addClass(db_, "INSERT OR IGNORE INTO store_classes(name) VALUES(?1)");
+    addClass.Bind(1, std::string_view(cls.name));
+    addClass.Run();
+    Schema& schema = classes_[cls.name];
+    for (const auto& [field, type] : cls.fields) {
+        SqliteStatement stored(
+            db_, "SELECT name, type FROM store_fields WHERE class = ?1 AND name = ?2 COLLATE NOCASE");
+        stored.Bind(1, std::string_view(cls.name));
+        stored.Bind(2, std::string_view(field));
+        if (stored.Step()) {
+            if (stored.Text(0) != field)
+                throw std::runtime_error("schema: field '" + field + "' of class '" + cls.name +
+                                         "' differs only in case from the stored '" + stored.Text(0) + "'");
+            if (stored.Text(1) != TypeName(type))
+                throw std::runtime_error("schema: field '" + field + "' of class '" + cls.name +
+                                         "' is stored as " + stored.Text(1) + ", the schema says " +
+                                         TypeName(type));
+        } else {
+            Exec(("ALTER TABLE " + Table(cls.name) + " ADD COLUMN " + Column(field) + " " + SqlType(type))
+                     .c_str());
+            SqliteStatement insert(db_, "INSERT INTO store_fields(class, name, type) VALUES(?1, ?2, ?3)");
+            insert.Bind(1, std::string_view(cls.name));
+            insert.Bind(2, std::string_view(field));
+            insert.Bind(3, std::string_view(TypeName(type)));
+            insert.Run();
+        }
+        Exec(("CREATE INDEX IF NOT EXISTS " + IndexName(cls.name, field) + " ON " + Table(cls.name) + "(" +
+              Column(field) + ")")
+                 .c_str());
+        schema.fields.emplace(field, type);
+    }
 }
 
-void SqliteRecordStore::AddField(const std::string& className, const std::string& field, FieldType type,
-                                 Schema& schema) {
-    SqliteStatement clash(db_, "SELECT name FROM store_fields WHERE class = ?1 AND name = ?2 COLLATE NOCASE");
-    clash.Bind(1, std::string_view(className));
-    clash.Bind(2, std::string_view(field));
-    if (clash.Step())
-        throw BadRequest("field '" + field + "' differs only in case from '" + clash.Text(0) + "'");
-    if (schema.fields.size() >= static_cast<std::size_t>(limits_.maxFieldsPerClass))
-        throw BadRequest("class '" + className + "' holds its limit of " +
-                         std::to_string(limits_.maxFieldsPerClass) + " fields");
-    const std::string column = Column(field);
-    Exec(("ALTER TABLE " + Table(className) + " ADD COLUMN " + column + " " + SqlType(type)).c_str());
-    Exec(("CREATE INDEX " + Ident("i_" + className + "_", field) + " ON " + Table(className) + "(" + column +
-          ")")
-             .c_str());
-    SqliteStatement insert(db_, "INSERT INTO store_fields(class, name, type) VALUES(?1, ?2, ?3)");
-    insert.Bind(1, std::string_view(className));
-    insert.Bind(2, std::string_view(field));
-    insert.Bind(3, std::string_view(TypeName(type)));
-    insert.Run();
-    schema.fields.emplace(field, type);
+const SqliteRecordStore::Schema* SqliteRecordStore::FindSchema(const std::string& className) const {
+    const auto it = classes_.find(className);
+    return it == classes_.end() ? nullptr : &it->second;
+}
+
+const SqliteRecordStore::Schema& SqliteRecordStore::WritableSchema(const std::string& className) const {
+    const Schema* schema = FindSchema(className);
+    if (!schema) throw StoreError(404, "class '" + className + "' is not in the server's schema");
+    return *schema;
 }
 
 std::vector<std::pair<std::string, FieldValue>> SqliteRecordStore::TypedWrite(const std::string& className,
                                                                               const RecordWrite& write,
-                                                                              Schema& schema) {
-    if (!schema.exists) AddClass(className, schema);
+                                                                              const Schema& schema) const {
     std::vector<std::pair<std::string, FieldValue>> typed;
     for (const auto& [name, value] : write.fields) {
         const auto known = schema.fields.find(name);
-        if (known == schema.fields.end()) {
-            AddField(className, name, TypeOf(value), schema);
-            typed.emplace_back(name, value);
-        } else {
-            typed.emplace_back(name, CoerceTo(value, known->second, name));
-        }
+        if (known == schema.fields.end())
+            throw BadRequest("field '" + name + "' is not in the server's schema of class '" + className +
+                             "'");
+        typed.emplace_back(name, CoerceTo(value, known->second, name));
     }
     return typed;
 }
@@ -293,8 +322,8 @@ std::vector<Record> SqliteRecordStore::CreateMany(const std::string& className,
                                                   const std::string& installationId) {
     CheckClassName(className);
     std::lock_guard lock(mutex_);
+    const Schema& schema = WritableSchema(className);
     Transaction transaction(db_);
-    Schema schema = LoadSchema(className);
     std::vector<Record> created;
     created.reserve(writes.size());
     const std::int64_t now = NowMs();
@@ -325,9 +354,8 @@ Record SqliteRecordStore::Update(const std::string& className, const std::string
     CheckClassName(className);
     CheckObjectId(objectId);
     std::lock_guard lock(mutex_);
+    const Schema& schema = WritableSchema(className);
     Transaction transaction(db_);
-    Schema schema = LoadSchema(className);
-    if (!schema.exists) throw StoreError(404, "no record " + objectId + " in class '" + className + "'");
     {
         SqliteStatement owner(db_, "SELECT owner FROM " + Table(className) + " WHERE objectId = ?1");
         owner.Bind(1, std::string_view(objectId));
@@ -369,23 +397,25 @@ bool SqliteRecordStore::WhereClause(const FindQuery& query, const Schema& schema
 std::int64_t SqliteRecordStore::Count(const std::string& className, const FindQuery& query) {
     CheckClassName(className);
     std::lock_guard lock(mutex_);
-    const Schema schema = LoadSchema(className);
-    if (!schema.exists) return 0;
+    const Schema* found = FindSchema(className);
+    if (!found) return 0;
+    const Schema& schema = *found;
     std::string sql = "SELECT COUNT(*) FROM " + Table(className);
     std::vector<FieldValue> binds;
     if (!WhereClause(query, schema, sql, binds)) return 0;
-    SqliteStatement count(db_, sql);
-    for (std::size_t i = 0; i < binds.size(); ++i) BindValue(count, static_cast<int>(i + 1), binds[i]);
-    count.Step();
-    return count.Int(0);
+    const Reused count = Prepared(sql);
+    for (std::size_t i = 0; i < binds.size(); ++i) BindValue(*count, static_cast<int>(i + 1), binds[i]);
+    count->Step();
+    return count->Int(0);
 }
 
 std::vector<Record> SqliteRecordStore::Find(const std::string& className, const FindQuery& query) {
     CheckClassName(className);
     std::lock_guard lock(mutex_);
-    const Schema schema = LoadSchema(className);
     std::vector<Record> records;
-    if (!schema.exists) return records;
+    const Schema* found = FindSchema(className);
+    if (!found) return records;
+    const Schema& schema = *found;
     std::string sql = "SELECT objectId, createdAt, updatedAt";
     for (const auto& field : schema.fields) sql += ", " + Column(field.first);
     sql += " FROM " + Table(className);
@@ -402,9 +432,9 @@ std::vector<Record> SqliteRecordStore::Find(const std::string& className, const 
     const int limit =
         query.limit > 0 ? std::min(query.limit, limits_.maxFindLimit) : limits_.defaultFindLimit;
     sql += " LIMIT " + std::to_string(limit);
-    SqliteStatement select(db_, sql);
-    for (std::size_t i = 0; i < binds.size(); ++i) BindValue(select, static_cast<int>(i + 1), binds[i]);
-    while (select.Step()) records.push_back(ReadRow(select, schema.fields));
+    const Reused select = Prepared(sql);
+    for (std::size_t i = 0; i < binds.size(); ++i) BindValue(*select, static_cast<int>(i + 1), binds[i]);
+    while (select->Step()) records.push_back(ReadRow(*select, schema.fields));
     return records;
 }
 

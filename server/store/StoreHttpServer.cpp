@@ -1,10 +1,10 @@
 #include "store/StoreHttpServer.h"
 
-#include <httplib.h>
-
-#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "store/StoreError.h"
 
@@ -12,27 +12,41 @@ namespace ew::store {
 
 namespace {
 
-constexpr const char* kJson = "application/json";
+// Addresses whose buckets are dropped once idle: beyond this many the map is swept.
+constexpr std::size_t kMaxTrackedAddresses = 4096;
 
-void Answer(httplib::Response& res, int status, const Json& body) {
-    res.status = status;
-    res.set_content(body.dump(), kJson);
+http::HttpResponse Answer(int status, const Json& body) {
+    return {status, "application/json", body.dump()};
 }
 
-void AnswerError(httplib::Response& res, int status, const std::string& message) {
-    Answer(res, status, Json{{"error", message}});
+http::HttpResponse AnswerError(int status, std::string_view message) {
+    return Answer(status, Json{{"error", message}});
 }
 
-// Runs a handler, turning a refusal into its status and message; anything unexpected is logged and
-// answered with 500 without details.
-void Guarded(httplib::Response& res, const std::function<void()>& handler) {
+// The path's segments after the leading slash: "/classes/A/find" -> {"classes", "A", "find"}.
+std::vector<std::string> Segments(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        const std::size_t end = path.find('/', start);
+        parts.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Runs a handler, turning a refusal into its status and message. Anything else is a storage
+// failure: logged with its detail, answered without it. Every store method is one transaction,
+// so nothing of the request was kept.
+http::HttpResponse Guarded(const std::function<http::HttpResponse()>& handler) {
     try {
-        handler();
+        return handler();
     } catch (const StoreError& e) {
-        AnswerError(res, e.status(), e.what());
+        return AnswerError(e.status(), e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "emberwalk-server: internal error: %s\n", e.what());
-        AnswerError(res, 500, "internal error");
+        std::fprintf(stderr, "emberwalk-server: storage error: %s\n", e.what());
+        return AnswerError(500, "storage error: the request was not carried out; try again later");
     }
 }
 
@@ -47,128 +61,115 @@ Json RecordToJson(const Record& record) {
                 {"fields", std::move(fields)}};
 }
 
-StoreHttpServer::StoreHttpServer(RecordStore& store, StoreLimits limits)
-    : store_(store), limits_(limits), http_(std::make_unique<httplib::Server>()) {
-    Route();
+namespace {
+
+http::HttpFrontOptions FrontOptions(http::HttpFrontOptions front, const StoreLimits& limits) {
+    front.maxBodyBytes = limits.maxBodyBytes;
+    return front;
 }
+
+}  // namespace
+
+StoreHttpServer::StoreHttpServer(RecordStore& store, StoreLimits limits, StoreHttpOptions options)
+    : store_(store),
+      limits_(limits),
+      options_(options),
+      front_(
+          FrontOptions(options.front, limits), [this](const http::HttpRequest& r) { return Handle(r); },
+          [](int status, std::string_view reason) { return AnswerError(status, reason); }) {}
 
 StoreHttpServer::~StoreHttpServer() {
     Stop();
 }
 
-void StoreHttpServer::Route() {
-    auto& http = *http_;
-    http.set_payload_max_length(limits_.maxBodyBytes);
-    // Headers and body go out in separate writes; without this each answer waits for a delayed ACK.
-    http.set_tcp_nodelay(true);
-    // The library's default also sets SO_REUSEPORT, which would let a second server share the port
-    // silently; only SO_REUSEADDR, so a restart does not wait for old connections to time out.
-    http.set_socket_options([](socket_t sock) {
-        const int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // Answers made by the library itself (no route, body too large) get a JSON message as well.
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        AnswerError(res, res.status,
-                    res.status == 413   ? "body too large"
-                    : res.status == 404 ? "no such endpoint"
-                                        : "bad request");
-    });
-
-    // The installation a request comes from, or 401.
-    auto caller = [this](const httplib::Request& req) {
-        std::string id = req.get_header_value(kInstallationHeader);
-        const std::string token = req.get_header_value(kTokenHeader);
-        if (id.empty() || token.empty() || !store_.CheckInstallation(id, token))
-            throw StoreError(401,
-                             std::string("unknown installation: register at POST /installations and send ") +
-                                 kInstallationHeader + " and " + kTokenHeader);
-        return id;
-    };
-
-    http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
-        Answer(res, 200, Json{{"status", "ok"}});
-    });
-    http.Post("/installations", [this](const httplib::Request&, httplib::Response& res) {
-        Guarded(res, [&] {
-            const Installation installation = store_.RegisterInstallation();
-            Answer(res, 201, Json{{"installationId", installation.id}, {"token", installation.token}});
-        });
-    });
-    http.Post(R"(/classes/([^/]+))", [this, caller](const httplib::Request& req, httplib::Response& res) {
-        Guarded(res, [&] {
-            const std::string who = caller(req);
-            CheckClassName(req.matches[1].str());
-            const RecordWrite write = DecodeWrite(req.body, limits_);
-            Answer(res, 201, RecordToJson(store_.Create(req.matches[1].str(), write, who)));
-        });
-    });
-    http.Put(
-        R"(/classes/([^/]+)/([^/]+))", [this, caller](const httplib::Request& req, httplib::Response& res) {
-            Guarded(res, [&] {
-                const std::string who = caller(req);
-                CheckClassName(req.matches[1].str());
-                CheckObjectId(req.matches[2].str());
-                const RecordWrite write = DecodeWrite(req.body, limits_);
-                Answer(res, 200,
-                       RecordToJson(store_.Update(req.matches[1].str(), req.matches[2].str(), write, who)));
-            });
-        });
-    http.Post(R"(/classes/([^/]+)/count)",
-              [this, caller](const httplib::Request& req, httplib::Response& res) {
-                  Guarded(res, [&] {
-                      caller(req);
-                      CheckClassName(req.matches[1].str());
-                      const FindQuery query = DecodeCount(req.body, limits_);
-                      Answer(res, 200, Json{{"count", store_.Count(req.matches[1].str(), query)}});
-                  });
-              });
-    http.Post(R"(/classes/([^/]+)/find)",
-              [this, caller](const httplib::Request& req, httplib::Response& res) {
-                  Guarded(res, [&] {
-                      caller(req);
-                      CheckClassName(req.matches[1].str());
-                      const FindQuery query = DecodeFind(req.body, limits_);
-                      Json results = Json::array();
-                      for (const auto& record : store_.Find(req.matches[1].str(), query))
-                          results.push_back(RecordToJson(record));
-                      Answer(res, 200, Json{{"results", std::move(results)}});
-                  });
-              });
-    http.Post("/analytics/events", [this, caller](const httplib::Request& req, httplib::Response& res) {
-        Guarded(res, [&] {
-            const std::string who = caller(req);
-            const auto events = DecodeEvents(req.body, limits_);
-            const int stored = store_.AddEvents(who, events);
-            Answer(res, 200, Json{{"accepted", events.size()}, {"stored", stored}});
-        });
-    });
-}
-
 bool StoreHttpServer::Start(const std::string& host, std::uint16_t port, std::string* error) {
-    int bound = -1;
-    if (port == 0) {
-        bound = http_->bind_to_any_port(host);
-    } else if (http_->bind_to_port(host, port)) {
-        bound = port;
-    }
-    if (bound <= 0) {
-        if (error)
-            *error = "cannot listen on " + host + ":" + std::to_string(port) + " (in use or not allowed)";
-        return false;
-    }
-    port_ = static_cast<std::uint16_t>(bound);
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
-    // The library's stop() does nothing before its loop runs, so Stop would wait forever.
-    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    return front_.Start(host, port, error);
 }
 
 void StoreHttpServer::Stop() {
-    if (!thread_.joinable()) return;
-    http_->stop();
-    thread_.join();
+    front_.Stop();
+}
+
+std::string StoreHttpServer::Caller(const http::HttpRequest& request) {
+    const std::string id = request.Header(kInstallationHeader);
+    const std::string token = request.Header(kTokenHeader);
+    if (id.empty() || token.empty() || !store_.CheckInstallation(id, token))
+        throw StoreError(401, std::string("unknown installation: register at POST /installations and send ") +
+                                  kInstallationHeader + " and " + kTokenHeader);
+    return id;
+}
+
+bool StoreHttpServer::TakeRegistration(const std::string& address) {
+    const auto now = std::chrono::steady_clock::now();
+    const double perSecond = options_.registrationsPerMinute / 60.0;
+    std::lock_guard lock(registrationsMutex_);
+    if (registrations_.size() >= kMaxTrackedAddresses) {
+        // A bucket left alone long enough to refill whole is the same as a new one.
+        const auto refill = std::chrono::minutes(1);
+        std::erase_if(registrations_, [&](const auto& entry) { return now - entry.second.lastUse > refill; });
+    }
+    auto it = registrations_.find(address);
+    if (it == registrations_.end())
+        it = registrations_
+                 .emplace(address,
+                          Bucket{server::RateLimiter(perSecond, options_.registrationsPerMinute, now), now})
+                 .first;
+    it->second.lastUse = now;
+    return it->second.limiter.Take(now);
+}
+
+http::HttpResponse StoreHttpServer::Handle(const http::HttpRequest& request) {
+    const std::vector<std::string> path = Segments(request.path);
+    const std::string& method = request.method;
+    const auto is = [&](std::initializer_list<std::string_view> shape) {
+        if (path.size() != shape.size()) return false;
+        std::size_t i = 0;
+        for (std::string_view part : shape) {
+            if (!part.empty() && path[i] != part) return false;
+            ++i;
+        }
+        return true;
+    };
+    return Guarded([&] {
+        if (method == "GET" && is({"health"})) return Answer(200, Json{{"status", "ok"}});
+        if (method == "POST" && is({"installations"})) {
+            if (!TakeRegistration(request.remoteAddress))
+                return AnswerError(429, "too many registrations from this address; try again later");
+            const Installation installation = store_.RegisterInstallation();
+            return Answer(201, Json{{"installationId", installation.id}, {"token", installation.token}});
+        }
+        if (method == "POST" && is({"analytics", "events"})) {
+            const std::string who = Caller(request);
+            const auto events = DecodeEvents(request.body, limits_);
+            const int stored = store_.AddEvents(who, events);
+            return Answer(200, Json{{"accepted", events.size()}, {"stored", stored}});
+        }
+        if (method == "POST" && is({"classes", ""})) {
+            const std::string who = Caller(request);
+            CheckClassName(path[1]);
+            const RecordWrite write = DecodeWrite(request.body, limits_);
+            return Answer(201, RecordToJson(store_.Create(path[1], write, who)));
+        }
+        if (method == "POST" && (is({"classes", "", "count"}) || is({"classes", "", "find"}))) {
+            Caller(request);
+            CheckClassName(path[1]);
+            if (path[2] == "count")
+                return Answer(200,
+                              Json{{"count", store_.Count(path[1], DecodeCount(request.body, limits_))}});
+            Json results = Json::array();
+            for (const auto& record : store_.Find(path[1], DecodeFind(request.body, limits_)))
+                results.push_back(RecordToJson(record));
+            return Answer(200, Json{{"results", std::move(results)}});
+        }
+        if (method == "PUT" && is({"classes", "", ""})) {
+            const std::string who = Caller(request);
+            CheckClassName(path[1]);
+            CheckObjectId(path[2]);
+            const RecordWrite write = DecodeWrite(request.body, limits_);
+            return Answer(200, RecordToJson(store_.Update(path[1], path[2], write, who)));
+        }
+        return AnswerError(404, "no such endpoint");
+    });
 }
 
 }  // namespace ew::store

@@ -91,8 +91,8 @@ protected:
         peers_.push_back(std::make_unique<Peer>(port_, registry_, timeoutMs));
         return *peers_.back();
     }
-    RawClient& AddRaw() {
-        raws_.push_back(std::make_unique<RawClient>(port_));
+    RawClient& AddRaw(const char* source = nullptr) {
+        raws_.push_back(std::make_unique<RawClient>(port_, source));
         return *raws_.back();
     }
 

@@ -14,9 +14,13 @@ namespace ew::test {
 
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port) {
+    // source: the local address to send from. All of 127.0.0.0/8 is this machine, so clients from
+    // 127.0.0.2, 127.0.0.3, ... count as different addresses to the relay.
+    explicit RawClient(std::uint16_t port, const char* source = nullptr) {
         enet_initialize();
-        host_ = enet_host_create(nullptr, 1, wire::kChannelCount, 0, 0);
+        ENetAddress local{};
+        if (source) enet_address_set_host_ip(&local, source);
+        host_ = enet_host_create(source ? &local : nullptr, 1, wire::kChannelCount, 0, 0);
         ENetAddress address{};
         enet_address_set_host(&address, "127.0.0.1");
         address.port = port;
@@ -43,6 +47,11 @@ public:
                 enet_packet_destroy(ev.packet);
             }
         }
+    }
+    // Leaves at once, the way a client that quits does.
+    void Disconnect() {
+        enet_peer_disconnect_now(peer_, 0);
+        closed = true;
     }
     void Send(const wire::ClientMessage& m) { SendBytes(wire::Encode(m), wire::ChannelOf(m)); }
     void SendBytes(std::span<const std::uint8_t> bytes, std::uint8_t channel = wire::kReliableChannel) {

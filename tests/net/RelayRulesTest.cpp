@@ -42,6 +42,16 @@ const Misdeed kMisdeeds[] = {
          r.Send(wire::InstantiateRequest{{.view = 1005, .prefab = "Walker"}, false});
      },
      wire::CloseCode::RuleViolation},
+    {"an interest group one past the range",
+     [](RawClient& r, std::int32_t) {
+         r.Send(wire::InstantiateRequest{{.view = 2001, .prefab = "Walker", .group = 256}, false});
+     },
+     wire::CloseCode::RuleViolation},
+    {"an interest group one below the range",
+     [](RawClient& r, std::int32_t) {
+         r.Send(wire::InstantiateRequest{{.view = 2001, .prefab = "Walker", .group = -1}, false});
+     },
+     wire::CloseCode::RuleViolation},
     {"a room object while not master",
      [](RawClient& r, std::int32_t) {
          r.Send(wire::InstantiateRequest{{.view = 2001, .prefab = "Walker"}, true});
@@ -127,7 +137,24 @@ INSTANTIATE_TEST_SUITE_P(Misdeeds, RelayRulesTest, ::testing::ValuesIn(kMisdeeds
     return name;
 });
 
-class RelayDoorTest : public NetFixture {};
+class RelayDoorTest : public NetFixture {
+protected:
+    // A raw client alone in a room it made: actor 1, its object ids from 1001.
+    void CreateRawRoom(RawClient& r) {
+        ASSERT_TRUE(Pump([&] { return r.connected; }));
+        r.Send(wire::Hello{wire::kProtocolVersion, "1.4.0"});
+        r.Send(wire::CreateRoom{2, true});
+        ASSERT_TRUE(Pump([&] { return r.Last<wire::Joined>() != nullptr || r.closed; }));
+        ASSERT_EQ(r.Last<wire::Joined>()->actor, 1);
+    }
+    // Messages are handled in order: the answer to a time request sent last shows that everything
+    // before it was taken without closing the sender.
+    void ExpectTakenSoFar(RawClient& r) {
+        r.Send(wire::TimeRequest{2.0});
+        ASSERT_TRUE(Pump([&] { return r.Last<wire::TimeReply>() != nullptr || r.closed; }));
+        EXPECT_FALSE(r.closed);
+    }
+};
 
 TEST_F(RelayDoorTest, AnotherProtocolVersionIsTurnedAway) {
     RawClient& r = AddRaw();
@@ -142,10 +169,91 @@ TEST_F(RelayDoorTest, MessagesBeforeHelloAndSilenceAfterConnectingAreRefused) {
     RawClient& early = AddRaw();
     RawClient& mute = AddRaw();
     ASSERT_TRUE(Pump([&] { return early.connected && mute.connected; }));
-    early.Send(wire::JoinRandom{});
+    // A time request is answered in any other stage, so only the Hello gate refuses it here.
+    early.Send(wire::TimeRequest{1.0});
     ASSERT_TRUE(Pump([&] { return early.closed && mute.closed; }));
     EXPECT_EQ(early.closeCode, wire::CloseCode::RuleViolation);
+    EXPECT_EQ(early.Last<wire::TimeReply>(), nullptr);
     EXPECT_EQ(mute.closeCode, wire::CloseCode::HelloTimeout);
+}
+
+TEST_F(RelayDoorTest, InterestGroupsAtTheEndsOfTheRangeAreTaken) {
+    RawClient& r = AddRaw();
+    CreateRawRoom(r);
+    r.Send(wire::InstantiateRequest{{.view = 1001, .prefab = "Walker", .group = 0}, false});
+    r.Send(wire::InstantiateRequest{{.view = 1002, .prefab = "Walker", .group = 255}, false});
+    ExpectTakenSoFar(r);
+}
+
+TEST_F(RelayDoorTest, ARoomTakesItsLimitOfObjectsAndNotOneMore) {
+    StartRelay({.maxObjectsPerRoom = 2});
+    RawClient& r = AddRaw();
+    CreateRawRoom(r);
+    r.Send(wire::InstantiateRequest{{.view = 1001, .prefab = "Walker"}, false});
+    r.Send(wire::InstantiateRequest{{.view = 1002, .prefab = "Walker"}, false});
+    ExpectTakenSoFar(r);
+    relayLog.clear();
+    r.Send(wire::InstantiateRequest{{.view = 1003, .prefab = "Walker"}, false});
+    ASSERT_TRUE(Pump([&] { return r.closed; }));
+    EXPECT_EQ(r.closeCode, wire::CloseCode::RuleViolation);
+    ASSERT_EQ(relayLog.size(), 1u);
+    EXPECT_NE(relayLog[0].find("too many objects in the room"), std::string::npos) << relayLog[0];
+}
+
+// Every raw client here says Hello and stays, the way a flood of idle connections would.
+class RelayFloodTest : public NetFixture {
+protected:
+    std::vector<RawClient*> Flood(const char* source, int count) {
+        std::vector<RawClient*> clients;
+        for (int i = 0; i < count; ++i) {
+            RawClient& r = AddRaw(source);
+            EXPECT_TRUE(Pump([&] { return r.connected || r.closed; })) << source << " " << i;
+            if (r.connected && !r.closed) r.Send(wire::Hello{wire::kProtocolVersion, "1.4.0"});
+            PumpRounds(5);
+            clients.push_back(&r);
+        }
+        return clients;
+    }
+    static int Open(const std::vector<RawClient*>& clients) {
+        int open = 0;
+        for (const RawClient* r : clients) open += r->connected && !r->closed;
+        return open;
+    }
+    // Two players from another address meet in a room.
+    void APairMeets() {
+        Peer& a = AddPeer();
+        Peer& b = AddPeer();
+        Enter(a);
+        Enter(b);
+        ASSERT_TRUE(Pump([&] { return a.notes.Saw("entered 2"); }));
+        EXPECT_EQ(b.net->room()->name, a.net->room()->name);
+    }
+};
+
+TEST_F(RelayFloodTest, OneAddressGetsItsCapAndNotOneMore) {
+    StartRelay({.maxClientsPerAddress = 3});
+    const auto flood = Flood("127.0.0.2", 4);
+    ASSERT_TRUE(Pump([&] { return flood[3]->closed; }));
+    PumpRounds(20);
+    EXPECT_EQ(Open(flood), 3);
+    EXPECT_EQ(relay().Stats().refusedConnections, 1u);
+    APairMeets();
+    // A place given back is free for the same address again.
+    flood[0]->Disconnect();
+    ASSERT_TRUE(Pump([&] { return relay().ClientCount() == 4; }));
+    const auto again = Flood("127.0.0.2", 1);
+    PumpRounds(20);
+    EXPECT_EQ(Open(again), 1);
+}
+
+TEST_F(RelayFloodTest, TheLastPlacesAreKeptForAddressesWithFewConnections) {
+    // Eight places, two of them kept; no per-address cap, so only the reserve stands in the way.
+    StartRelay({.maxClients = 8, .maxClientsPerAddress = 0, .reservedClients = 2});
+    const auto flood = Flood("127.0.0.2", 8);
+    PumpRounds(20);
+    EXPECT_EQ(Open(flood), 6);
+    APairMeets();
+    EXPECT_EQ(relay().ClientCount(), 8u);
 }
 
 TEST_F(RelayDoorTest, RandomBytesNeverStopTheRelay) {

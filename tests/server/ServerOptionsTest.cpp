@@ -71,6 +71,29 @@ TEST(ServerOptions, FlagsWinOverTheEnvironment) {
     EXPECT_EQ(flags->limits.maxBodyBytes, 2048u);
 }
 
+TEST(ServerOptions, AbuseLimitsHaveDefaultsAndTakeFlagsAndVariables) {
+    std::string error;
+    const auto defaults = Parse({}, {{"HOME", "/h"}}, &error);
+    ASSERT_TRUE(defaults) << error;
+    EXPECT_TRUE(defaults->schemaFile.empty());
+    EXPECT_EQ(defaults->http.registrationsPerMinute, 30);
+    EXPECT_EQ(defaults->http.front.maxConnectionsPerAddress, 64);
+    EXPECT_EQ(defaults->relayMaxClientsPerAddress, 32);
+
+    const auto set = Parse(
+        {"--schema", "/etc/schema.json", "--registrations-per-minute", "5", "--http-max-connections", "100",
+         "--http-max-per-address", "0", "--http-request-timeout-ms", "2000", "--http-idle-timeout-ms=700"},
+        {{"HOME", "/h"}, {"EMBERWALK_SERVER_RELAY_MAX_PER_ADDRESS", "4"}}, &error);
+    ASSERT_TRUE(set) << error;
+    EXPECT_EQ(set->schemaFile, "/etc/schema.json");
+    EXPECT_EQ(set->http.registrationsPerMinute, 5);
+    EXPECT_EQ(set->http.front.maxConnections, 100);
+    EXPECT_EQ(set->http.front.maxConnectionsPerAddress, 0);
+    EXPECT_EQ(set->http.front.requestTimeoutMs, 2000);
+    EXPECT_EQ(set->http.front.idleTimeoutMs, 700);
+    EXPECT_EQ(set->relayMaxClientsPerAddress, 4);
+}
+
 TEST(ServerOptions, BadValuesNameTheirFlagOrVariable) {
     struct Case {
         std::vector<const char*> args;
@@ -83,6 +106,10 @@ TEST(ServerOptions, BadValuesNameTheirFlagOrVariable) {
         {{"--relay-port", "12x"}, {}, "--relay-port: bad value"},
         {{"--max-body-bytes", "10"}, {}, "--max-body-bytes: bad value"},
         {{"--http-port"}, {}, "--http-port needs a value"},
+        {{"--registrations-per-minute", "0"}, {}, "--registrations-per-minute: bad value"},
+        {{"--http-max-connections", "0"}, {}, "--http-max-connections: bad value"},
+        {{"--http-request-timeout-ms", "99"}, {}, "--http-request-timeout-ms: bad value"},
+        {{"--relay-max-per-address", "-1"}, {}, "--relay-max-per-address: bad value"},
         {{"--frobnicate"}, {}, "unknown argument '--frobnicate'"},
         {{}, {{"EMBERWALK_SERVER_HTTP_PORT", "-1"}}, "EMBERWALK_SERVER_HTTP_PORT: bad value"},
         {{"--http-port", "47100"}, {}, "ports must differ"},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -75,6 +77,21 @@ TEST(ServerProgram, PostgresIsARecognisedSettingThatThisBuildRefuses) {
     EXPECT_EQ(server->Wait(), 2);
     EXPECT_NE(said.find("PostgreSQL storage is not built in this version"), std::string::npos) << said;
     EXPECT_EQ(said.find("hunter2"), std::string::npos);
+}
+
+TEST(ServerProgram, ABadSchemaFileStopsTheStartNamingTheFile) {
+    TestFolder folder;
+    const auto file = folder.path() / "schema.json";
+    std::ofstream(file) << R"({"classes": {"ScoreRanking": {"score": "integer"}}})";
+    auto server = Start({"--http-port", "1", "--relay-port", "2", "--schema", file.string(), "--data-dir",
+                         folder.path().string()},
+                        {});
+    ASSERT_TRUE(server && server->pid > 0);
+    const std::string said = server->ReadAll();
+    EXPECT_EQ(server->Wait(), 1);
+    EXPECT_NE(said.find(file.string() + ": schema: field 'score' of class 'ScoreRanking' has no type"),
+              std::string::npos)
+        << said;
 }
 
 TEST(ServerProgram, AReportWithoutAStoreSaysSo) {

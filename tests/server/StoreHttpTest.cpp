@@ -38,8 +38,8 @@ protected:
         EXPECT_EQ(a.status, 201);
         return {a.body.value("installationId", ""), a.body.value("token", "")};
     }
-    std::string Create(const Key& key, const Json& fields) {
-        const Answer a = Call("POST", "/classes/ScoreRanking", Json{{"fields", fields}}.dump(), &key);
+    std::string Create(const Key& key, const Json& fields, const std::string& cls = "ScoreRanking") {
+        const Answer a = Call("POST", "/classes/" + cls, Json{{"fields", fields}}.dump(), &key);
         EXPECT_EQ(a.status, 201) << a.body.dump();
         return a.body.value("objectId", "");
     }
@@ -54,7 +54,17 @@ protected:
         return records;
     }
 
-    TestStoreServer server;
+    // The game's class and one with a field of every type.
+    TestStoreServer server{{}, [] {
+                               store::StoreSchema schema = store::DefaultSchema();
+                               schema.push_back({"Kinds",
+                                                 {{"count", store::FieldType::Int},
+                                                  {"rate", store::FieldType::Double},
+                                                  {"on", store::FieldType::Bool},
+                                                  {"name", store::FieldType::String},
+                                                  {"day", store::FieldType::Date}}});
+                               return schema;
+                           }()};
 };
 
 TEST_F(StoreHttp, HealthAnswersWithoutAKey) {
@@ -126,13 +136,20 @@ TEST_F(StoreHttp, BadRequestsGetAClearMessageAndChangeNothing) {
          R"({"where": [{"field": "score", "op": "gt", "value": "ten"}]})", &key, 400,
          "holds int values, not string"},
         {"POST", "/classes/ScoreRanking", R"({"fields": {"score": "high"}})", &key, 400, "holds int values"},
-        // The first field would be new, the second is wrong: neither the record nor the field comes to be.
-        {"POST", "/classes/ScoreRanking", R"({"fields": {"aaa": 1, "score": 2.5}})", &key, 400,
+        // The first field is good, the second is wrong: the record does not come to be, nor changes.
+        {"POST", "/classes/ScoreRanking", R"({"fields": {"cloak": 1, "score": 2.5}})", &key, 400,
          "holds int values"},
-        {"PUT", "/classes/ScoreRanking/" + id, R"({"fields": {"bbb": 1, "score": false}})", &key, 400,
+        {"PUT", "/classes/ScoreRanking/" + id, R"({"fields": {"cloak": 1, "score": false}})", &key, 400,
          "holds int values"},
+        // Classes and fields are the server's schema; no write defines one.
         {"PUT", "/classes/ScoreRanking/" + id, R"({"fields": {"Score": 1}})", &key, 400,
-         "differs only in case"},
+         "not in the server's schema"},
+        {"POST", "/classes/ScoreRanking", R"({"fields": {"cloak": 1, "aaa": 1}})", &key, 400,
+         "not in the server's schema"},
+        {"POST", "/classes/Scoreranking", R"({"fields": {"score": 1}})", &key, 404,
+         "not in the server's schema"},
+        {"PUT", "/classes/Poison/" + id, R"({"fields": {"score": 1}})", &key, 404,
+         "not in the server's schema"},
         {"POST", "/classes/ScoreRanking", R"({"fields": {"name": ")" + std::string(70 * 1024, 'x') + "\"}}",
          &key, 413, "too large"},
         {"POST", "/classes/Score%20Ranking/count", "{}", &key, 400, "bad class name"},
@@ -153,8 +170,32 @@ TEST_F(StoreHttp, BadRequestsGetAClearMessageAndChangeNothing) {
             << c.body.substr(0, 80) << " -> " << a.body.dump().substr(0, 200);
         EXPECT_EQ(Snapshot(key), before) << c.body.substr(0, 80);
     }
-    // The fields of the refused writes were never defined: they take any type now.
-    Create(key, {{"aaa", "text"}, {"bbb", true}});
+    EXPECT_EQ(Call("POST", "/classes/Poison/count", "{}", &key).body.value("count", -1), 0);
+}
+
+TEST_F(StoreHttp, TheFirstWriteCannotChooseTheTypes) {
+    // Before the game has written anything, a client tries to fix "score" as a string.
+    const Key key = Register();
+    const Answer poison = Call("POST", "/classes/ScoreRanking", R"({"fields": {"score": "high"}})", &key);
+    EXPECT_EQ(poison.status, 400);
+    EXPECT_NE(poison.body.value("error", "").find("holds int values"), std::string::npos) << poison.body;
+    Create(key, {{"playername", "ann"}, {"score", 12}, {"cloak", 2}});
+    const Answer found = Call("POST", "/classes/ScoreRanking/find",
+                              R"({"where": [{"field": "score", "op": "gt", "value": 0}]})", &key);
+    ASSERT_EQ(found.body["results"].size(), 1u);
+    EXPECT_EQ(found.body["results"][0]["fields"], (Json{{"playername", "ann"}, {"score", 12}, {"cloak", 2}}));
+}
+
+TEST_F(StoreHttp, ARecordReadsBackOnlyTheFieldsItWasGiven) {
+    const Key key = Register();
+    const std::string id = Create(key, {{"playername", "ann"}});
+    const Answer found = Call("POST", "/classes/ScoreRanking/find", "{}", &key);
+    ASSERT_EQ(found.body["results"].size(), 1u);
+    EXPECT_EQ(found.body["results"][0]["fields"], (Json{{"playername", "ann"}}));
+    // An update returns the record as read back: the fields set now and before, none it never had.
+    const Answer updated = Call("PUT", "/classes/ScoreRanking/" + id, R"({"fields": {"cloak": 3}})", &key);
+    ASSERT_EQ(updated.status, 200) << updated.body;
+    EXPECT_EQ(updated.body["fields"], (Json{{"playername", "ann"}, {"cloak", 3}}));
 }
 
 TEST_F(StoreHttp, EveryFieldTypeComesBackAsWritten) {
@@ -164,15 +205,15 @@ TEST_F(StoreHttp, EveryFieldTypeComesBackAsWritten) {
                          {"on", true},
                          {"name", "a\"b'c;--"},
                          {"day", {{"date", "2026-12-22T09:30:00.250Z"}}}};
-    Create(key, fields);
-    const Answer a = Call("POST", "/classes/ScoreRanking/find", "{}", &key);
+    Create(key, fields, "Kinds");
+    const Answer a = Call("POST", "/classes/Kinds/find", "{}", &key);
     ASSERT_EQ(a.status, 200);
     ASSERT_EQ(a.body["results"].size(), 1u);
     EXPECT_EQ(a.body["results"][0]["fields"], fields);
     // An integer is taken for a double field; conditions compare by the field's type.
-    Create(key, {{"rate", 2}, {"day", {{"date", "2027-01-01T00:00:00Z"}}}});
+    Create(key, {{"rate", 2}, {"day", {{"date", "2027-01-01T00:00:00Z"}}}}, "Kinds");
     const auto count = [&](const char* where) {
-        return Call("POST", "/classes/ScoreRanking/count", std::string(R"({"where": )") + where + "}", &key)
+        return Call("POST", "/classes/Kinds/count", std::string(R"({"where": )") + where + "}", &key)
             .body.value("count", -1);
     };
     EXPECT_EQ(count(R"([{"field": "rate", "op": "ge", "value": 1}])"), 1);

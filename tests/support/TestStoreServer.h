@@ -43,12 +43,18 @@ private:
 
 class TestStoreServer {
 public:
-    explicit TestStoreServer(store::StoreLimits limits = {}) : limits_(limits) { Start(); }
+    explicit TestStoreServer(store::StoreLimits limits = {},
+                             store::StoreSchema schema = store::DefaultSchema(),
+                             store::StoreHttpOptions options = {})
+        : limits_(limits), schema_(std::move(schema)), options_(options) {
+        Start();
+    }
 
     // port 0: any free port the first time, the same one after a Stop.
     void Start() {
-        store_ = std::make_unique<store::SqliteRecordStore>(folder_.path() / "store.sqlite3", limits_);
-        http_ = std::make_unique<store::StoreHttpServer>(*store_, limits_);
+        store_ =
+            std::make_unique<store::SqliteRecordStore>(folder_.path() / "store.sqlite3", limits_, schema_);
+        http_ = std::make_unique<store::StoreHttpServer>(*store_, limits_, options_);
         std::string error;
         ASSERT_TRUE(http_->Start("127.0.0.1", port_, &error)) << error;
         port_ = http_->Port();
@@ -66,6 +72,8 @@ public:
 private:
     TestFolder folder_;
     store::StoreLimits limits_;
+    store::StoreSchema schema_;
+    store::StoreHttpOptions options_;
     std::unique_ptr<store::SqliteRecordStore> store_;
     std::unique_ptr<store::StoreHttpServer> http_;
     std::uint16_t port_ = 0;

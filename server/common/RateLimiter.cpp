@@ -1,8 +1,8 @@
-#include "relay/RateLimiter.h"
+#include "common/RateLimiter.h"
 
 #include <algorithm>
 
-namespace ew::relay {
+namespace ew::server {
 
 RateLimiter::RateLimiter(double perSecond, double burst, Clock::time_point now)
     : perSecond_(perSecond), burst_(std::max(1.0, burst)), tokens_(burst_), last_(now) {}
@@ -18,4 +18,4 @@ bool RateLimiter::Take(Clock::time_point now) {
     return true;
 }
 
-}  // namespace ew::relay
+}  // namespace ew::server

@@ -1,8 +1,9 @@
 #pragma once
-// A token bucket: a steady rate with room for a short burst. The relay keeps one per client.
+// A token bucket: a steady rate with room for a short burst. The relay keeps one per client, the
+// store one per address for registrations.
 #include <chrono>
 
-namespace ew::relay {
+namespace ew::server {
 
 class RateLimiter {
 public:
@@ -20,4 +21,4 @@ private:
     Clock::time_point last_;
 };
 
-}  // namespace ew::relay
+}  // namespace ew::server

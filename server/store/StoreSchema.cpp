@@ -1,0 +1,96 @@
+#include "store/StoreSchema.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace ew::store {
+
+namespace {
+
+std::string Folded(std::string_view name) {
+    std::string out(name);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return out;
+}
+
+// The first two names that differ only in case, as "a' and 'b"; empty when there are none.
+template <typename Range, typename NameOf>
+std::string CaseClash(const Range& items, NameOf nameOf) {
+    for (auto a = items.begin(); a != items.end(); ++a)
+        for (auto b = std::next(a); b != items.end(); ++b)
+            if (Folded(nameOf(*a)) == Folded(nameOf(*b))) return nameOf(*a) + "' and '" + nameOf(*b);
+    return {};
+}
+
+}  // namespace
+
+StoreSchema DefaultSchema() {
+    return {{"ScoreRanking",
+             {{"playername", FieldType::String}, {"score", FieldType::Int}, {"cloak", FieldType::Int}}}};
+}
+
+void CheckSchema(const StoreSchema& schema, const StoreLimits& limits) {
+    if (schema.size() > static_cast<std::size_t>(limits.maxClasses))
+        throw std::runtime_error("schema: " + std::to_string(schema.size()) + " classes, over the limit of " +
+                                 std::to_string(limits.maxClasses));
+    for (const ClassSchema& cls : schema) {
+        if (!IsValidName(cls.name))
+            throw std::runtime_error("schema: bad class name '" + cls.name + "' (names match " +
+                                     std::string(kNamePattern) + ")");
+        if (cls.fields.size() > static_cast<std::size_t>(limits.maxFieldsPerClass))
+            throw std::runtime_error("schema: class '" + cls.name + "' has " +
+                                     std::to_string(cls.fields.size()) + " fields, over the limit of " +
+                                     std::to_string(limits.maxFieldsPerClass));
+        for (const auto& [field, type] : cls.fields) {
+            if (!IsValidName(field) || BuiltinFieldOf(field) != BuiltinField::None)
+                throw std::runtime_error("schema: bad field name '" + field + "' in class '" + cls.name +
+                                         "'");
+        }
+        const std::string clash = CaseClash(cls.fields, [](const auto& f) { return f.first; });
+        if (!clash.empty())
+            throw std::runtime_error("schema: fields '" + clash + "' of class '" + cls.name +
+                                     "' differ only in case");
+    }
+    const std::string clash = CaseClash(schema, [](const ClassSchema& c) { return c.name; });
+    if (!clash.empty()) throw std::runtime_error("schema: classes '" + clash + "' differ only in case");
+}
+
+StoreSchema ParseSchema(std::string_view json, const StoreLimits& limits) {
+    const Json root = Json::parse(json, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("classes") ||
+        !root["classes"].is_object() || root.size() != 1)
+        throw std::runtime_error(R"(schema: expected {"classes": {"<Class>": {"<field>": "<type>", ...}}})");
+    StoreSchema schema;
+    for (const auto& [name, fields] : root["classes"].items()) {
+        if (!fields.is_object())
+            throw std::runtime_error("schema: class '" + name + "' must map field names to types");
+        ClassSchema cls{name, {}};
+        for (const auto& [field, type] : fields.items()) {
+            FieldType parsed{};
+            if (!type.is_string() || !TypeFromName(type.get<std::string>(), &parsed))
+                throw std::runtime_error("schema: field '" + field + "' of class '" + name +
+                                         "' has no type (int, double, bool, string, date)");
+            cls.fields.emplace_back(field, parsed);
+        }
+        schema.push_back(std::move(cls));
+    }
+    CheckSchema(schema, limits);
+    return schema;
+}
+
+StoreSchema LoadSchemaFile(const std::filesystem::path& file, const StoreLimits& limits) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the schema file " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return ParseSchema(text.str(), limits);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+}
+
+}  // namespace ew::store
