@@ -33,20 +33,11 @@ const char* LabelOf(int set) {
 // --- start-up -------------------------------------------------------------------------------
 
 void AudioManager::Awake() {
-    AudioManager* current = instance.Get();
-    if (current && current != this && &current->world() == &world()) {
-        // The first manager stays in charge. The duplicate takes its object with it only when the
-        // object carries nothing else, so that a scene's other components on it are kept.
+    // The first manager stays in charge.
+    if (!TakeChargeOrStandDown()) {
         _duplicate = true;
-        GameObject& object = gameObject();
-        if (object.components().size() == 1 && object.transform().children().empty())
-            world().Destroy(object);
-        else
-            world().Destroy(*this);
         return;
     }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
 
     GameObject& object = gameObject();
     object.AddComponent<AudioListener>();

@@ -12,6 +12,7 @@
 
 #include "platform/core/ClassWide.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 
@@ -32,6 +33,24 @@ public:
     static T* Current() { return instance.Get(); }
 
 protected:
+    // For Awake of a manager that lives across scenes: takes charge (and keeps its object across
+    // scene loads) unless another T of this world already has; the duplicate then removes itself,
+    // with its object only when the object carries nothing else, so a scene's other components on it
+    // stay. True when this one is in charge.
+    bool TakeChargeOrStandDown() {
+        if (T* current = instance.Get(); current && current != this && &current->world() == &world()) {
+            GameObject& object = gameObject();
+            if (object.components().size() == 1 && object.transform().children().empty())
+                world().Destroy(object);
+            else
+                world().Destroy(*this);
+            return false;
+        }
+        instance = static_cast<T*>(this);
+        world().DontDestroyOnLoad(gameObject());
+        return true;
+    }
+
     // The class-wide field of the accessor; derived classes set it when they take charge.
     static inline ClassWide<Handle<T>> instance;
 };

@@ -19,17 +19,10 @@ namespace ew {
 const char* const AdManager::GAME_ID = EMBERWALK_AD_GAME_ID;
 
 void AdManager::Awake() {
-    if (AdManager* other = instance.Get(); other && other != this) {
+    if (!TakeChargeOrStandDown()) {
         duplicate_ = true;
-        GameObject& object = gameObject();
-        if (object.components().size() == 1 && object.transform().children().empty())
-            world().Destroy(object);
-        else
-            world().Destroy(*this);
         return;
     }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
     // Normal mode: the network's own test mode stays off in every build.
     Network().Initialize(GAME_ID, false);
     Network().AddListener(this);
