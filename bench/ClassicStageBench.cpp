@@ -32,8 +32,8 @@ std::unique_ptr<ew::Application> LaunchToStage() {
     save.Save();
     app->world().LoadSceneNow("Load");
     for (int i = 0; i < kMaxLaunchFrames; ++i) {
-        if (app->world().activeSceneName() == "Classic" && ew::GameManager::state == ew::GameManager::State::Ready &&
-            ew::GameManager::playerManager.Get())
+        if (app->world().activeSceneName() == "Classic" &&
+            ew::GameManager::state == ew::GameManager::State::Ready && ew::GameManager::playerManager.Get())
             return app;
         app->HeadlessFrame();
     }
@@ -75,8 +75,8 @@ void BM_ClassicStageWalking(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["walking"] = static_cast<double>(walking) / kFrames;
-    state.counters["x_real_time"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames / 60.0, benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kFrames / 60.0, benchmark::Counter::kIsRate);
 }
 
 }  // namespace
