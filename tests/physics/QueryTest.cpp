@@ -210,6 +210,37 @@ TEST_F(QueryTest, HitsOnCompoundBodiesNameTheChildCollider) {
         << "each child by its own layer";
 }
 
+// A walker-like body (two children on two layers) above a stage floor on a third layer: casts from
+// inside it find the floor when they ask for the floor's layer only, and find a child of the body
+// exactly when they ask for that child's layer (whatever its place among the children).
+TEST_F(QueryTest, CastsFromInsideABodyTestItsChildrenByTheirLayers) {
+    constexpr int kPlayer = 8, kProp = 9, kStage = 10;
+    Floor().SetLayer(kStage);
+    GameObject& walker = world->CreateGameObject("Walker");
+    walker.transform().SetPosition({0, 1, 0});
+    walker.SetLayer(kPlayer);
+    Body(walker).useGravity = false;
+    Box("Torso", {0, 1, 0}, {0.6f, 2, 0.6f}, &walker.transform()).SetLayer(kPlayer);
+    GameObject& bag = Box("Bag", {0, 1, 3}, {0.5f, 0.5f, 0.5f}, &walker.transform());
+    bag.SetLayer(kProp);
+    const Vec3 inside{0, 1.2f, 0};
+    auto ground = physics.SphereCast(inside, 0.2f, {0, -1, 0}, 2, LayerMask{1u << kStage});
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->gameObject->name, "Floor");
+    EXPECT_NEAR(ground->distance, 1.0f, 0.02f);
+    EXPECT_FALSE(physics.SphereCast(inside, 0.2f, {0, -1, 0}, 0.9f, LayerMask{1u << kStage}));
+    EXPECT_EQ(physics.Raycast(inside, {0, -1, 0}, 2, LayerMask{1u << kStage})->gameObject->name, "Floor");
+    auto toBag = physics.SphereCast(inside, 0.2f, {0, 0, 1}, 5, LayerMask{1u << kProp});
+    ASSERT_TRUE(toBag);
+    EXPECT_EQ(toBag->gameObject, &bag);
+    EXPECT_EQ(physics.BoxCast(inside, Vec3(0.1f), {0, 0, 1}, Quat(1, 0, 0, 0), 5, LayerMask{1u << kProp})
+                  ->gameObject,
+              &bag);
+    EXPECT_EQ(physics.Raycast(inside, {0, 0, 1}, 5, LayerMask{1u << kProp})->gameObject, &bag);
+    EXPECT_FALSE(physics.SphereCast(inside, 0.2f, {0, 0, 1}, 5, LayerMask{1u << kPlayer}))
+        << "the torso it starts in is ignored, the bag is on another layer";
+}
+
 TEST_F(QueryTest, StaticCollidersFollowTheirTransform) {
     GameObject& wall = Box("Wall", {0, 0, 3});
     ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}));

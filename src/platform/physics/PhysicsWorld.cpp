@@ -181,11 +181,17 @@ struct PhysicsWorld::Impl {
                (!e->trigger || triggers == QueryTriggers::Collide);
     }
 
-    // Coarse query filter per Bullet object; a body's children are checked hit by hit.
+    // Query filter per Bullet object: a body passes when one of its children may be hit (each hit
+    // is still checked by its child). A query that starts inside a body none of whose colliders it
+    // asks for (the walker's ground check, from inside the walker) never runs the narrow phase
+    // against it, which would be a penetration solve per child.
     static bool AcceptObject(const btCollisionObject* o, LayerMask mask, QueryTriggers triggers) {
         if (!o->getUserPointer()) return false;
-        if (o->getUserIndex() == static_cast<int>(ObjectKind::Body))
-            return !static_cast<const BodyEntry*>(o->getUserPointer())->children.empty();
+        if (o->getUserIndex() == static_cast<int>(ObjectKind::Body)) {
+            const auto& children = static_cast<const BodyEntry*>(o->getUserPointer())->children;
+            return std::any_of(children.begin(), children.end(),
+                               [&](const ColliderEntry* e) { return Accept(e, mask, triggers); });
+        }
         return Accept(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
     }
 
@@ -742,18 +748,23 @@ struct PhysicsWorld::Impl {
             ColliderEntry* best = nullptr;
             btVector3 point, normal;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                                    triggers);
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (!AcceptObject(o, mask, triggers)) return false;
+                // A collider of its own that the shape starts in cannot be hit, and sweeping from
+                // inside it is the dearest case of all (a penetration solve at every step).
+                return o->getUserIndex() != static_cast<int>(ObjectKind::Collider) ||
+                       !Ignored(static_cast<const ColliderEntry*>(o->getUserPointer()));
+            }
+            bool Ignored(const ColliderEntry* e) const {
+                return std::binary_search(
+                    ignore->begin(), ignore->end(), e,
+                    [](const ColliderEntry* x, const ColliderEntry* y) { return x->serial < y->serial; });
             }
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                                      bool normalInWorldSpace) override {
                 const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
                 ColliderEntry* e = EntryFor(r.m_hitCollisionObject, index);
-                if (!Accept(e, mask, triggers)) return m_closestHitFraction;
-                if (std::binary_search(
-                        ignore->begin(), ignore->end(), e,
-                        [](const ColliderEntry* x, const ColliderEntry* y) { return x->serial < y->serial; }))
-                    return m_closestHitFraction;
+                if (!Accept(e, mask, triggers) || Ignored(e)) return m_closestHitFraction;
                 if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
                 m_closestHitFraction = r.m_hitFraction;
                 best = e;

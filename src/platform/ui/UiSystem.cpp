@@ -111,6 +111,7 @@ void UiSystem::PointerPass(World& world) {
 }
 
 void UiSystem::BuildDrawList() {
+    drawListStale_ = false;
     // A second pass when the glyph atlas grew or started over midway, which moved earlier UVs.
     for (int pass = 0; pass < 2; ++pass) {
         drawList_.Clear();

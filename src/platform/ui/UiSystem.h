@@ -2,8 +2,9 @@
 // The UI pass of a World. BeginFrame (the system is added after Input, so the frame's pointer
 // state is there) turns the pointer's press, drag and release into control events: a press and a
 // release over the same interactable control is a click; a slider's handle is part of its slider
-// where it reaches past the slider's rectangle. Render builds the draw list of every
-// active canvas for the renderer. The hit test answers Input::IsPointerOverUi.
+// where it reaches past the slider's rectangle. The draw list of every active canvas is built when
+// it is asked for after a Render (a frame that draws nothing, as a headless one, builds none). The
+// hit test answers Input::IsPointerOverUi.
 #include <SDL_events.h>
 
 #include <filesystem>
@@ -39,10 +40,14 @@ public:
     ~UiSystem() override;
 
     void BeginFrame(World& world) override;
-    void Render(World&) override { BuildDrawList(); }
+    void Render(World&) override { drawListStale_ = true; }
 
-    // The draw list as of the last Render (or BuildDrawList).
-    const UiDrawList& drawList() const { return drawList_; }
+    // The draw list as the UI stands at the first call after the last Render, or as of the last
+    // BuildDrawList.
+    const UiDrawList& drawList() {
+        if (drawListStale_) BuildDrawList();
+        return drawList_;
+    }
     void BuildDrawList();
 
     // The topmost raycast target under a point (window pixels, origin top-left), or nullptr.
@@ -72,6 +77,7 @@ private:
     std::shared_ptr<const Font> font_;
     GlyphAtlas atlas_;
     UiDrawList drawList_;
+    bool drawListStale_ = false;
     std::vector<UiNode> nodes_;
     Handle<Selectable> pressed_;
     Handle<InputField> focused_;
