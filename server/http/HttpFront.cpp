@@ -39,7 +39,7 @@ constexpr int kDrainMs = 1000;
 constexpr int kListenBacklog = 1024;
 // Descriptors kept free of connections: the store's files, the relay's socket, the loop's own.
 constexpr rlim_t kSpareDescriptors = 64;
-constexpr std::size_t kReadChunk = 16 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{16} * 1024;
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -461,7 +461,8 @@ struct HttpFront::Impl {
                 }
                 const auto it = connections.find(id);
                 if (it == connections.end()) continue;
-                if (what & (EPOLLERR | EPOLLHUP)) {
+                // An error or hang-up closes before any I/O; a half-close only when no I/O is due.
+                if (what & (EPOLLERR | EPOLLHUP)) {  // NOLINT(bugprone-branch-clone)
                     Close(id);
                 } else if (what & EPOLLOUT) {
                     Write(id);

@@ -33,7 +33,7 @@ struct HttpFrontOptions {
     int idleTimeoutMs = 5000;
     int writeTimeoutMs = 10000;
     std::size_t maxHeaderBytes = 8192;
-    std::size_t maxBodyBytes = 64 * 1024;
+    std::size_t maxBodyBytes = std::size_t{64} * 1024;
 };
 
 struct HttpRequest {

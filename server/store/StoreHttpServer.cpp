@@ -91,7 +91,7 @@ void StoreHttpServer::Stop() {
 }
 
 std::string StoreHttpServer::Caller(const http::HttpRequest& request) {
-    const std::string id = request.Header(kInstallationHeader);
+    std::string id = request.Header(kInstallationHeader);
     const std::string token = request.Header(kTokenHeader);
     if (id.empty() || token.empty() || !store_.CheckInstallation(id, token))
         throw StoreError(401, std::string("unknown installation: register at POST /installations and send ") +

@@ -17,7 +17,7 @@ std::string ServerSetting(const std::filesystem::path& dataDir) {
     const auto server = setting.is_object() ? setting.find("server") : setting.end();
     if (!setting.is_object() || setting.size() != 1 || server == setting.end() || !server->is_string())
         throw DataError(file.string() + ": expected {\"server\": \"http://host:port\"}");
-    const std::string url = server->get<std::string>();
+    std::string url = server->get<std::string>();
     if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
         throw DataError(file.string() + ": the server address starts with http:// or https://");
     return url;
