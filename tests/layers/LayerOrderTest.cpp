@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #ifndef EMBERWALK_SOURCE_DIR
 #error "EMBERWALK_SOURCE_DIR must name the src folder"
 #endif
@@ -164,7 +166,10 @@ TEST(LayerOrder, TheSourceTreeKeepsIt) {
 // A small tree written for one case.
 class SourceTree {
 public:
-    SourceTree() : root_(fs::path(::testing::TempDir()) / ("ew_layers_" + std::to_string(++count_))) {
+    // The process id keeps the cases apart when CTest runs them side by side.
+    SourceTree()
+        : root_(fs::path(::testing::TempDir()) /
+                ("ew_layers_" + std::to_string(getpid()) + "_" + std::to_string(++count_))) {
         fs::remove_all(root_);
         for (const char* folder :
              {"platform/core", "foundation", "menu", "classic", "stage", "enemies", "app"})
