@@ -32,8 +32,8 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
-#include "services/AdConst.h"
 #include "presentation/PresentationComponents.h"
+#include "services/AdConst.h"
 #include "services/AnalyticsManager.h"
 
 namespace ew {
