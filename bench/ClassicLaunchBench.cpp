@@ -34,6 +34,8 @@ void Launch(benchmark::State& state, bool headless) {
         options.assetsDir = ew::Application::DefaultAssetsDir();
         options.generatedAssetsDir = ew::Application::DefaultGeneratedAssetsDir();
         options.headless = headless;
+        // As a headless scenario run without screenshots loads them: sizes, no pixels.
+        options.images = headless ? ew::ImageContent::SizeOnly : ew::ImageContent::Pixels;
         std::unique_ptr<ew::Application> app;
         try {
             app = std::make_unique<ew::Application>(options);

@@ -26,6 +26,7 @@ std::unique_ptr<ew::Application> LaunchToStage() {
     ew::ApplicationOptions options;
     options.assetsDir = ew::Application::DefaultAssetsDir();
     options.generatedAssetsDir = ew::Application::DefaultGeneratedAssetsDir();
+    options.images = ew::ImageContent::SizeOnly;  // headless, as a scenario run without screenshots
     auto app = std::make_unique<ew::Application>(options);
     ew::SaveData& save = ew::SaveData::Of(app->world());
     save.SetString("TUTORIAL_CLASSIC", "1");  // past the guided tutorial, which holds the walker

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <system_error>
+#include <variant>
 
 #include "app/GameSetup.h"
 #include "app/Scenario.h"
@@ -77,6 +78,10 @@ ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
     o.adsNoFill = scenario.adsNoFill;
     o.screenWidth = scenario.screenWidth;
     o.screenHeight = scenario.screenHeight;
+    const bool draws = std::any_of(scenario.steps.begin(), scenario.steps.end(), [](const ScenarioStep& s) {
+        return std::holds_alternative<step::Screenshot>(s);
+    });
+    o.images = draws ? ImageContent::Pixels : ImageContent::SizeOnly;
     return o;
 }
 
@@ -89,6 +94,7 @@ Application::Application(ApplicationOptions options)
     setup.fontFile = GameFontFile(options_.assetsDir);
     setup.mixerGroups = settings_.mixerGroups;
     setup.ads = options_.ads;
+    setup.images = options_.images;
     setup.manifests.push_back(options_.assetsDir / "catalogue.json");
     for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir))
         setup.manifests.push_back(manifest);
@@ -160,6 +166,8 @@ void Application::AdvanceClock(double seconds) {
 }
 
 std::optional<std::string> Application::Screenshot(const std::filesystem::path& path) {
+    if (options_.images != ImageContent::Pixels)
+        return std::string("this run loaded its pictures without their pixels, so it cannot draw them");
     if (!renderer_->HasGpu()) {
         // Headless: a hidden window's context drawing into a framebuffer of the scenario's screen.
         try {
@@ -206,6 +214,7 @@ int Application::RunInteractive(const InteractiveOptions& options) {
             return RunWindowedLoop(app.world(), *app.window_, *app.renderer_, *app.input_, loop);
         }
     }
+    o.images = options.screenshots.empty() ? ImageContent::SizeOnly : ImageContent::Pixels;
     Application app(o);
     app.world().LoadSceneNow(options.scene);
     // The headless demo: the start scene for ten seconds, or until the last screenshot (drawn offscreen).

@@ -15,6 +15,7 @@
 #include "platform/ads/TestAdMode.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
+#include "platform/render/ImageAsset.h"
 
 namespace ew {
 
@@ -51,6 +52,9 @@ struct ApplicationOptions {
     // Headless runs: the screen in pixels the UI lays out for, taps land on and screenshots show.
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // What pictures load as. SizeOnly spares a headless run that takes no screenshot the decoding
+    // and the memory of pixels nothing reads; Screenshot then refuses.
+    ImageContent images = ImageContent::Pixels;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.

@@ -80,7 +80,7 @@ GameWorld MakeGameWorld(ComponentRegistry& registry, GameSetupOptions options) {
     g.catalogue = &world.AddSystem<AssetCatalogue>(world, catalogueOptions);
     AssetCatalogue& catalogue = *g.catalogue;
     RegisterGltfAssetKind(catalogue.kinds());
-    RegisterImageAssetKind(catalogue.kinds());
+    RegisterImageAssetKind(catalogue.kinds(), options.images);
     RegisterMaterialAssetKind(catalogue.kinds());
     world.AddSystem<TweenManager>();
     world.AddSystem<AnimatorSystem>();

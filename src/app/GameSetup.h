@@ -14,6 +14,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "platform/device/Device.h"
+#include "platform/render/ImageAsset.h"
 
 namespace ew {
 
@@ -40,6 +41,8 @@ struct GameSetupOptions {
     TestAdMode ads = TestAdMode::Ready;
     // Where the analytics manager queues its events; null: it only records them (tests).
     std::unique_ptr<AnalyticsClient> analytics;
+    // What "image" assets hold: a world that never draws needs only the pictures' sizes.
+    ImageContent images = ImageContent::Pixels;
 };
 
 // The world and the systems its callers reach directly.

@@ -11,6 +11,7 @@
 namespace ew::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 AudioClip Decode(const Bytes& bytes) {
@@ -26,9 +27,12 @@ TEST(WavDecodingTest, ReadsPcm16MonoExactly) {
     EXPECT_EQ(clip.sampleRate(), 22050);
     EXPECT_EQ(clip.channels(), 1);
     ASSERT_EQ(clip.frames(), 4);
-    EXPECT_FLOAT_EQ(clip.samples()[1], 0.5f);
-    EXPECT_FLOAT_EQ(clip.samples()[2], -1.0f);
-    EXPECT_FLOAT_EQ(clip.samples()[3], 32767.0f / 32768.0f);
+    // Kept as the file's 16-bit samples, read as floats in [-1, 1).
+    ASSERT_EQ(clip.format(), AudioClip::Format::Pcm16);
+    EXPECT_THAT(clip.pcm16Samples(), ElementsAre(0, 16384, -32768, 32767));
+    EXPECT_FLOAT_EQ(clip.Sample(1), 0.5f);
+    EXPECT_FLOAT_EQ(clip.Sample(2), -1.0f);
+    EXPECT_FLOAT_EQ(clip.Sample(3), 32767.0f / 32768.0f);
 }
 
 TEST(WavDecodingTest, ReadsFloatStereoInterleaved) {
@@ -38,7 +42,8 @@ TEST(WavDecodingTest, ReadsFloatStereoInterleaved) {
     const AudioClip clip = Decode(wav.Build());
     EXPECT_EQ(clip.channels(), 2);
     EXPECT_EQ(clip.frames(), 3);
-    EXPECT_EQ(clip.samples(), (std::vector<float>{0.25f, -0.75f, 1.0f, 0.0f, -0.5f, 0.125f}));
+    ASSERT_EQ(clip.format(), AudioClip::Format::Float);
+    EXPECT_THAT(clip.floatSamples(), ElementsAre(0.25f, -0.75f, 1.0f, 0.0f, -0.5f, 0.125f));
 }
 
 TEST(WavDecodingTest, ReadsExtensibleFormatAndSkipsOtherChunksWithPadding) {
@@ -49,15 +54,15 @@ TEST(WavDecodingTest, ReadsExtensibleFormatAndSkipsOtherChunksWithPadding) {
     WavBuilder::Chunk(wav.extraChunksBeforeData, "LIST", Bytes{'I', 'N', 'F', 'O', 'x'});
     const AudioClip clip = Decode(wav.Build());
     ASSERT_EQ(clip.frames(), 2);
-    EXPECT_FLOAT_EQ(clip.samples()[0], 0.25f);
-    EXPECT_FLOAT_EQ(clip.samples()[1], -0.25f);
+    EXPECT_FLOAT_EQ(clip.Sample(0), 0.25f);
+    EXPECT_FLOAT_EQ(clip.Sample(1), -0.25f);
 }
 
 TEST(WavDecodingTest, NonFiniteFloatSamplesBecomeSilence) {
     WavBuilder wav;
     wav.Float32({std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3.0f});
     const AudioClip clip = Decode(wav.Build());
-    EXPECT_EQ(clip.samples(), (std::vector<float>{0.0f, 0.0f, 1.0f}));
+    EXPECT_THAT(clip.floatSamples(), ElementsAre(0.0f, 0.0f, 1.0f));
 }
 
 TEST(WavDecodingTest, DropsATrailingPartialFrame) {
@@ -207,14 +212,14 @@ TEST(OggDecodingTest, RefusesWhatIsNotOggVorbis) {
 }
 
 TEST(ResampleTest, DoublingTheRateInterpolatesLinearly) {
-    const AudioClip clip("Up", 24000, 2, {0.0f, 1.0f, 1.0f, -1.0f, 0.5f, 0.0f});
+    const AudioClip clip("Up", 24000, 2, std::vector<float>{0.0f, 1.0f, 1.0f, -1.0f, 0.5f, 0.0f});
     const AudioClip out = ResampleClip(clip, 48000);
     EXPECT_EQ(out.name(), "Up");
     EXPECT_EQ(out.sampleRate(), 48000);
     ASSERT_EQ(out.frames(), 6);
     const std::vector<float> expected{0.0f,  1.0f,  0.5f, 0.0f, 1.0f, -1.0f,
                                       0.75f, -0.5f, 0.5f, 0.0f, 0.5f, 0.0f};
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(out.samples()[i], expected[i]) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(out.Sample(i), expected[i]) << i;
 }
 
 TEST(ResampleTest, KeepsTheLengthInSeconds) {
@@ -222,7 +227,7 @@ TEST(ResampleTest, KeepsTheLengthInSeconds) {
         const auto clip = ConstantClip(0.5, 0.3f, 0.3f, 1, rate);
         const AudioClip out = ResampleClip(*clip, 48000);
         EXPECT_NEAR(out.length(), clip->length(), 0.5 / 48000) << rate;
-        EXPECT_FLOAT_EQ(out.samples()[out.samples().size() / 2], 0.3f) << rate;
+        EXPECT_FLOAT_EQ(out.Sample(out.sampleCount() / 2), 0.3f) << rate;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AudioTestSupport.h"
+#include "platform/audio/AudioDecoding.h"
 
 namespace ew::test {
 namespace {
@@ -124,6 +125,72 @@ TEST_F(AudioMixerTest, AClipAtAnotherRateIsSteppedToTheOutputRate) {
     mixer.Mix(block);
     EXPECT_FALSE(mixer.IsPlaying(id));
 }
+
+// A 16-bit clip played at its own rate against the same clip resampled to the output rate first,
+// which is how clips used to be loaded. Lengths are whole output frames, so both loop alike.
+struct RateCase {
+    const char* name;
+    int rate;
+    int channels;
+    bool loop;
+    double seconds;
+};
+
+class AudioMixerRateTest : public AudioWorldTest, public ::testing::WithParamInterface<RateCase> {
+protected:
+    std::vector<float> MixAll(std::shared_ptr<const AudioClip> clip, std::size_t frames) {
+        AudioVoiceSettings s;
+        s.loop = GetParam().loop;
+        const AudioVoiceId id = mixer.Play(std::move(clip), s);
+        EXPECT_TRUE(id.valid());
+        std::vector<float> out(2 * frames);
+        mixer.Mix(out);
+        mixer.Stop(id);
+        return out;
+    }
+};
+
+TEST_P(AudioMixerRateTest, SoundsLikeTheClipResampledAhead) {
+    const RateCase& c = GetParam();
+    WavBuilder wav;
+    wav.sampleRate = static_cast<std::uint32_t>(c.rate);
+    wav.channels = static_cast<std::uint16_t>(c.channels);
+    // 200 Hz fits the clip's length a whole number of times, so a loop joins smoothly.
+    const auto frames = static_cast<int>(std::lround(c.seconds * c.rate));
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < frames; ++i) {
+        const double phase = 2 * M_PI * 200 * i / c.rate;
+        samples.push_back(static_cast<std::int16_t>(std::lround(16000 * std::sin(phase))));
+        if (c.channels == 2)
+            samples.push_back(static_cast<std::int16_t>(std::lround(-9000 * std::cos(phase))));
+    }
+    const auto clip = std::make_shared<const AudioClip>(DecodeWav(wav.Pcm16(samples).Build(), "Tone"));
+    ASSERT_EQ(clip->format(), AudioClip::Format::Pcm16);
+    const auto ahead = std::make_shared<const AudioClip>(ResampleClip(*clip, AudioMixer::kSampleRate));
+
+    const auto pass = static_cast<std::size_t>(std::lround(c.seconds * AudioMixer::kSampleRate));
+    const std::size_t total = 3 * pass;
+    const double largestStep = 2 * M_PI * 200 / c.rate * 0.5;
+    const std::vector<float> played = MixAll(clip, total);
+    const std::vector<float> expected = MixAll(ahead, total);
+    for (std::size_t i = 0; i < total; ++i) {
+        // Past its last frame a looping clip now blends into its first one, where the resampled copy
+        // held its last frame: a difference of at most the tone's largest step between two samples.
+        const bool seam =
+            c.loop && static_cast<double>(i % pass) * c.rate / AudioMixer::kSampleRate > frames - 1;
+        for (std::size_t ch = 0; ch < 2; ++ch)
+            ASSERT_NEAR(played[2 * i + ch], expected[2 * i + ch], seam ? largestStep : 1e-5) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioMixerRateTest,
+                         ::testing::Values(RateCase{"Mono22kOnce", 22050, 1, false, 0.1},
+                                           RateCase{"Stereo22kLooping", 22050, 2, true, 0.1},
+                                           RateCase{"Stereo11kLooping", 11025, 2, true, 0.2},
+                                           RateCase{"Mono44kLooping", 44100, 1, true, 0.1}),
+                         [](const ::testing::TestParamInfo<RateCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(AudioMixerTest, AFullMixerDropsSoundsAndSaysSoOnce) {
     const auto clip = ConstantClip(1.0, 0.1f, 0.1f);

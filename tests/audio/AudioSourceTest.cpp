@@ -194,7 +194,7 @@ protected:
     AudioSourceAssetTest() {
         RegisterAudioAssetKinds(catalogue);
         WavBuilder tone;
-        tone.sampleRate = 24000;                             // resampled to the mixer's rate on load
+        tone.sampleRate = 24000;                             // kept so; the mixer resamples as it plays
         tone.Pcm16(std::vector<std::int16_t>(12000, 8192));  // 0.5 s of 0.25
         folder.Write("sound/tone.wav", tone.BuildString());
         folder.Write("sound/broken.wav", "RIFF");
@@ -224,7 +224,8 @@ TEST_F(AudioSourceAssetTest, AKeyedClipLoadsOnWakeAndPlaysOnAwake) {
     RunFrames(1);
     ASSERT_TRUE(source.isPlaying());
     EXPECT_EQ(source.clipName(), "Tone");
-    EXPECT_EQ(source.clip()->sampleRate(), AudioMixer::kSampleRate);
+    EXPECT_EQ(source.clip()->sampleRate(), 24000);
+    EXPECT_EQ(source.clip()->format(), AudioClip::Format::Pcm16);
     EXPECT_NEAR(source.clip()->length(), 0.5, 1e-9);
     EXPECT_TRUE(source.loop());
     mixer.SetFloat("Voice", -6.0206f);

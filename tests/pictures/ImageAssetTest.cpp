@@ -1,5 +1,6 @@
-// The asset kind "image": PNG bytes become an RGBA Image with the pixels they hold, through the real
-// AssetCatalogue, and bytes that are no PNG fail the request with the key in the message.
+// The asset kind "image": PNG bytes become an RGBA Image with the pixels they hold (or only its size,
+// for runs that never draw), through the real AssetCatalogue, and bytes that are no PNG fail the
+// request with the key in the message.
 #include <gtest/gtest.h>
 
 #include "assetgen/pictures/PngEncoder.h"
@@ -27,19 +28,30 @@ TEST(ImageAssetTest, DecodesWhatWasEncodedPixelForPixel) {
     EXPECT_EQ(image.rgba, Pixels());
 }
 
+TEST(ImageAssetTest, ReadsTheSizeAloneFromTheHeader) {
+    const Image image = ReadPngImageSize(assetgen::EncodePng(3, 2, Pixels()), "tiny.png");
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_TRUE(image.rgba.empty());
+}
+
 TEST(ImageAssetTest, RefusesBytesThatAreNoPng) {
-    for (const std::string& bytes :
-         {std::string(), std::string("not a picture"), std::string("\x89PNG\r\n\x1a\n", 8)}) {
-        try {
-            DecodePngImage(AssetBytes(bytes.begin(), bytes.end()), "Picture/Broken");
-            ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("Picture/Broken"), std::string::npos) << e.what();
+    for (const auto read : {&DecodePngImage, &ReadPngImageSize}) {
+        for (const std::string& bytes :
+             {std::string(), std::string("not a picture"), std::string("\x89PNG\r\n\x1a\n", 8)}) {
+            try {
+                read(AssetBytes(bytes.begin(), bytes.end()), "Picture/Broken");
+                ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("Picture/Broken"), std::string::npos) << e.what();
+            }
         }
     }
 }
 
-TEST(ImageAssetTest, LoadsThroughTheCatalogueAndFailsForABrokenFile) {
+class ImageAssetKindTest : public ::testing::TestWithParam<ImageContent> {};
+
+TEST_P(ImageAssetKindTest, LoadsThroughTheCatalogueAndFailsForABrokenFile) {
     testing_support::TempAssetFolder folder;
     const auto png = assetgen::EncodePng(3, 2, Pixels());
     folder.Write("good.png", std::string(png.begin(), png.end()));
@@ -50,7 +62,7 @@ TEST(ImageAssetTest, LoadsThroughTheCatalogueAndFailsForABrokenFile) {
     ComponentRegistry registry;
     World world(registry);
     auto& catalogue = world.AddSystem<AssetCatalogue>(world);
-    RegisterImageAssetKind(catalogue.kinds());
+    RegisterImageAssetKind(catalogue.kinds(), GetParam());
     catalogue.AddManifest(manifest);
 
     auto good = catalogue.LoadAsset<Image>("Picture/Good");
@@ -59,13 +71,19 @@ TEST(ImageAssetTest, LoadsThroughTheCatalogueAndFailsForABrokenFile) {
     for (int i = 0; i < 5 && !(good.IsDone() && bad.IsDone() && labelled.IsDone()); ++i)
         world.Frame(1.0f / 60);
     ASSERT_TRUE(good.Succeeded()) << good.error();
-    EXPECT_EQ(good.result()->rgba, Pixels());
+    EXPECT_EQ(good.result()->width, 3);
+    EXPECT_EQ(good.result()->height, 2);
+    EXPECT_EQ(good.result()->rgba,
+              GetParam() == ImageContent::Pixels ? Pixels() : std::vector<std::uint8_t>{});
     ASSERT_TRUE(labelled.Succeeded()) << labelled.error();
     ASSERT_EQ(labelled.result().size(), 1u);
     EXPECT_TRUE(bad.IsDone());
     EXPECT_FALSE(bad.Succeeded());
     EXPECT_NE(bad.error().find("Picture/Bad"), std::string::npos) << bad.error();
 }
+
+INSTANTIATE_TEST_SUITE_P(Contents, ImageAssetKindTest,
+                         ::testing::Values(ImageContent::Pixels, ImageContent::SizeOnly));
 
 }  // namespace
 }  // namespace ew::test

@@ -145,11 +145,12 @@ TEST_F(GeneratedSoundTest, EveryClipIsAudibleAndNoneClips) {
     for (const auto& entry : manifest.entries()) {
         const auto clip = DecodeWav(ReadBytes(manifest.FullPath(entry)), entry.key);
         double peak = 0, sum = 0;
-        for (const float s : clip.samples()) {
+        for (std::size_t i = 0; i < clip.sampleCount(); ++i) {
+            const float s = clip.Sample(i);
             peak = std::max(peak, static_cast<double>(std::abs(s)));
             sum += static_cast<double>(s) * s;
         }
-        const double rmsDb = 10 * std::log10(sum / static_cast<double>(clip.samples().size()));
+        const double rmsDb = 10 * std::log10(sum / static_cast<double>(clip.sampleCount()));
         EXPECT_LT(peak, 0.99) << entry.key;
         EXPECT_GT(rmsDb, -40.0) << entry.key;
     }
@@ -161,7 +162,8 @@ TEST_F(GeneratedSoundTest, MusicLoopsJoinWithoutAClick) {
         if (entry.key.rfind("Music/", 0) != 0) continue;
         ++tracks;
         const auto clip = DecodeWav(ReadBytes(manifest.FullPath(entry)), entry.key);
-        const auto& s = clip.samples();
+        std::vector<float> s(clip.sampleCount());
+        for (std::size_t i = 0; i < s.size(); ++i) s[i] = clip.Sample(i);
         ASSERT_GT(s.size(), 1000u) << entry.key;
         // The step from the last sample back to the first must look like any other step of the
         // track: no larger than all but the largest 1 % of them (and small in absolute terms).

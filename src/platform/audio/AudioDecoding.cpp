@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -86,27 +87,31 @@ WavFormat ReadFormat(const ByteReader& r, std::size_t at, std::uint32_t size, co
     return f;
 }
 
-std::vector<float> ReadSamples(const ByteReader& r, std::size_t at, std::size_t size, const WavFormat& f) {
+// Samples are kept in the file's format: 16-bit PCM stays 16-bit, at half the size of floats.
+AudioClip ReadSamples(const ByteReader& r, std::size_t at, std::size_t size, const WavFormat& f,
+                      const std::string& name) {
     const std::size_t bytesPerSample = static_cast<std::size_t>(f.bitsPerSample) / 8;
     // A trailing partial frame is dropped.
-    const std::size_t frames = size / static_cast<std::size_t>(f.blockAlign);
-    std::vector<float> out(frames * static_cast<std::size_t>(f.channels));
+    const std::size_t count =
+        size / static_cast<std::size_t>(f.blockAlign) * static_cast<std::size_t>(f.channels);
     const std::uint8_t* p = r.At(at);
-    for (std::size_t i = 0; i < out.size(); ++i, p += bytesPerSample) {
-        if (f.format == kFormatPcm) {
-            const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
-            out[i] = static_cast<float>(v) / 32768.0f;
-        } else {
-            const std::uint32_t bits =
-                static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-            float v;
-            std::memcpy(&v, &bits, sizeof v);
-            // NaN or infinite samples would poison the whole mix.
-            out[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-        }
+    if (f.format == kFormatPcm) {
+        std::vector<std::int16_t> out(count);
+        for (std::size_t i = 0; i < count; ++i, p += bytesPerSample)
+            out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+        return AudioClip(name, f.sampleRate, f.channels, std::move(out));
     }
-    return out;
+    std::vector<float> out(count);
+    for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                   static_cast<std::uint32_t>(p[2]) << 16 |
+                                   static_cast<std::uint32_t>(p[3]) << 24;
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        // NaN or infinite samples would poison the whole mix.
+        out[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    }
+    return AudioClip(name, f.sampleRate, f.channels, std::move(out));
 }
 
 }  // namespace
@@ -127,7 +132,7 @@ AudioClip DecodeWav(std::span<const std::uint8_t> bytes, const std::string& name
         } else if (r.Tag(at, "data")) {
             if (!format) Fail(name, "WAV", "the data chunk comes before the fmt chunk");
             if (!r.Has(body, size)) Fail(name, "WAV", "the data chunk runs past the end of the file");
-            return AudioClip(name, format->sampleRate, format->channels, ReadSamples(r, body, size, *format));
+            return ReadSamples(r, body, size, *format, name);
         } else if (!r.Has(body, size)) {
             Fail(name, "WAV", "a chunk runs past the end of the file");
         }

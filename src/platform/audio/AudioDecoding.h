@@ -16,9 +16,10 @@ public:
 };
 
 // RIFF WAVE with 16-bit integer or 32-bit float samples (also as WAVE_FORMAT_EXTENSIBLE), mono or
-// stereo, 4 to 384 kHz. Chunks other than "fmt " and "data" are skipped.
+// stereo, 4 to 384 kHz, kept in that sample format at that rate. Chunks other than "fmt " and "data"
+// are skipped.
 AudioClip DecodeWav(std::span<const std::uint8_t> bytes, const std::string& name);
-// Ogg Vorbis, mono or stereo, at most kMaxOggSeconds long once decoded.
+// Ogg Vorbis, mono or stereo, at most kMaxOggSeconds long once decoded, as floats at its own rate.
 AudioClip DecodeOggVorbis(std::span<const std::uint8_t> bytes, const std::string& name);
 
 inline constexpr int kMinClipSampleRate = 4000;

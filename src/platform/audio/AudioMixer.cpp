@@ -207,47 +207,65 @@ int AudioMixer::PlayingVoiceCount() const {
 
 // --- mixing ----------------------------------------------------------------------------------
 
+namespace {
+
+// Adds frames of a clip's samples from position on, interpolating linearly between neighbouring
+// frames (across the seam of a loop). The position advances in whole steps of 1/kSampleRate of a
+// clip frame, counted in integers, so a clip ends on the same output frame however the mix is split
+// into blocks. Returns the position after the last frame mixed; ended is set when a clip that does
+// not loop ran out (also when it runs out exactly at the block's end, not one block later).
+template <class Sample>
+double MixSamples(const Sample* s, std::int64_t n, int ch, int rate, double position, bool loop, float gain,
+                  float* out, int frames, bool& ended) {
+    constexpr std::int64_t kDen = AudioMixer::kSampleRate;
+    auto i0 = static_cast<std::int64_t>(position);
+    std::int64_t num = std::llround((position - static_cast<double>(i0)) * kDen);
+    auto wrap = [&] {
+        if (i0 < n) return true;
+        if (!loop) return false;
+        i0 %= n;
+        return true;
+    };
+    for (std::ptrdiff_t i = 0; i < frames; ++i) {
+        if (!wrap()) break;
+        const std::int64_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
+        const auto frac = static_cast<float>(static_cast<double>(num) / kDen);
+        const Sample* a = s + i0 * ch;
+        const Sample* b = s + i1 * ch;
+        const float a0 = AudioClip::UnitValue(a[0]);
+        const float left = a0 + (AudioClip::UnitValue(b[0]) - a0) * frac;
+        float right = left;
+        if (ch == 2) {
+            const float a1 = AudioClip::UnitValue(a[1]);
+            right = a1 + (AudioClip::UnitValue(b[1]) - a1) * frac;
+        }
+        out[2 * i] += left * gain;
+        out[2 * i + 1] += right * gain;
+        num += rate;
+        i0 += num / kDen;
+        num %= kDen;
+    }
+    ended = !wrap();
+    return ended ? 0.0 : static_cast<double>(i0) + static_cast<double>(num) / kDen;
+}
+
+}  // namespace
+
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) const {
     const AudioClip& clip = *v.clip;
-    const std::int64_t n = clip.frames();
-    const double end = static_cast<double>(n);
-    const int ch = clip.channels();
-    const float* s = clip.samples().data();
-    const double step = static_cast<double>(clip.sampleRate()) / kSampleRate;
     const AudioVoiceSettings& set = v.settings;
     const float groupGain = set.group >= 0 && static_cast<std::size_t>(set.group) < groupGain_.size()
                                 ? groupGain_[static_cast<std::size_t>(set.group)]
                                 : 1.0f;
     // Muted and silent voices still advance, so that they stay in time.
     const float gain = set.mute ? 0.0f : set.volume * groupGain;
-    double pos = v.position;
-    for (std::ptrdiff_t i = 0; i < frames; ++i) {
-        if (pos >= end) {
-            if (!set.loop) {
-                v.state = VoiceState::Ended;
-                break;
-            }
-            pos = std::fmod(pos, end);
-        }
-        const auto i0 = static_cast<std::int64_t>(pos);
-        const std::int64_t i1 = i0 + 1 < n ? i0 + 1 : (set.loop ? 0 : i0);
-        const auto frac = static_cast<float>(pos - static_cast<double>(i0));
-        const float* a = s + i0 * ch;
-        const float* b = s + i1 * ch;
-        const float left = a[0] + (b[0] - a[0]) * frac;
-        const float right = ch == 2 ? a[1] + (b[1] - a[1]) * frac : left;
-        out[2 * i] += left * gain;
-        out[2 * i + 1] += right * gain;
-        pos += step;
-    }
-    // A clip that ends exactly at the block's end reads as ended at once, not one block later.
-    if (pos >= end) {
-        if (set.loop)
-            pos = std::fmod(pos, end);
-        else
-            v.state = VoiceState::Ended;
-    }
-    v.position = v.state == VoiceState::Ended ? 0.0 : pos;
+    bool ended = false;
+    v.position = clip.format() == AudioClip::Format::Pcm16
+                     ? MixSamples(clip.pcm16Samples().data(), clip.frames(), clip.channels(),
+                                  clip.sampleRate(), v.position, set.loop, gain, out, frames, ended)
+                     : MixSamples(clip.floatSamples().data(), clip.frames(), clip.channels(),
+                                  clip.sampleRate(), v.position, set.loop, gain, out, frames, ended);
+    if (ended) v.state = VoiceState::Ended;
 }
 
 void AudioMixer::Mix(std::span<float> stereo) {

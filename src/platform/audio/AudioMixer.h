@@ -8,7 +8,8 @@
 // With a device, SDL's audio thread pulls the mix; with the null device (headless runs, tests)
 // Render (frame step 5) mixes exactly the frame's unscaled time into a scratch block, so playing
 // state, positions and clip ends advance alike in both. Voice state is shared with the audio
-// thread under one mutex; the mixing path neither allocates nor frees.
+// thread under one mutex; the mixing path neither allocates nor frees. Clips are read as they were
+// decoded (16-bit or float, any rate) and resampled by linear interpolation while they are mixed.
 //
 // Voices are what AudioSource plays through; code rarely needs them directly.
 #include <cstdint>

@@ -25,13 +25,12 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
     registry.Register<AudioListener>("AudioListener");
 }
 
-void RegisterAudioAssetKinds(AssetCatalogue& catalogue, int sampleRate) {
-    catalogue.kinds().Add<AudioClip>("wav", [sampleRate](AssetBytes bytes, const std::string& key) {
-        return std::make_shared<AudioClip>(ResampleClip(DecodeWav(bytes, ClipNameFromKey(key)), sampleRate));
+void RegisterAudioAssetKinds(AssetCatalogue& catalogue) {
+    catalogue.kinds().Add<AudioClip>("wav", [](AssetBytes bytes, const std::string& key) {
+        return std::make_shared<AudioClip>(DecodeWav(bytes, ClipNameFromKey(key)));
     });
-    catalogue.kinds().Add<AudioClip>("ogg", [sampleRate](AssetBytes bytes, const std::string& key) {
-        return std::make_shared<AudioClip>(
-            ResampleClip(DecodeOggVorbis(bytes, ClipNameFromKey(key)), sampleRate));
+    catalogue.kinds().Add<AudioClip>("ogg", [](AssetBytes bytes, const std::string& key) {
+        return std::make_shared<AudioClip>(DecodeOggVorbis(bytes, ClipNameFromKey(key)));
     });
 }
 

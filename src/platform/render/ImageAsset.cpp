@@ -16,9 +16,17 @@
 
 namespace ew {
 
-Image DecodePngImage(const AssetBytes& bytes, const std::string& source) {
+namespace {
+
+void CheckSize(const AssetBytes& bytes, const std::string& source) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw std::runtime_error(source + ": not a PNG image (no bytes)");
+}
+
+}  // namespace
+
+Image DecodePngImage(const AssetBytes& bytes, const std::string& source) {
+    CheckSize(bytes, source);
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
@@ -33,9 +41,22 @@ Image DecodePngImage(const AssetBytes& bytes, const std::string& source) {
     return image;
 }
 
-void RegisterImageAssetKind(AssetLoaderRegistry& kinds) {
-    kinds.Add<Image>("image", [](const AssetBytes& bytes, const std::string& key) {
-        return std::make_shared<Image>(DecodePngImage(bytes, key));
+Image ReadPngImageSize(const AssetBytes& bytes, const std::string& source) {
+    CheckSize(bytes, source);
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+        throw std::runtime_error(source + ": not a PNG image (" + stbi_failure_reason() + ")");
+    if (w <= 0 || h <= 0) throw std::runtime_error(source + ": the picture is empty");
+    Image image;
+    image.width = w;
+    image.height = h;
+    return image;
+}
+
+void RegisterImageAssetKind(AssetLoaderRegistry& kinds, ImageContent content) {
+    kinds.Add<Image>("image", [content](const AssetBytes& bytes, const std::string& key) {
+        return std::make_shared<Image>(content == ImageContent::Pixels ? DecodePngImage(bytes, key)
+                                                                       : ReadPngImageSize(bytes, key));
     });
 }
 

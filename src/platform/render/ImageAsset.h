@@ -1,11 +1,13 @@
 #pragma once
 // Pictures as assets: the asset kind "image", a PNG file decoded into an Image (RGBA, 8 bits a
-// channel, rows top to bottom), which a UiImage shows as it is:
+// channel, rows top to bottom), which a UiImage shows as it is. A run that never draws (headless,
+// without screenshots) loads only the pictures' sizes, which is all its layout reads:
 //
 //   auto portrait = assets.LoadAsset<Image>("Picture/Portrait/Anthony");
 //   portrait.Completed([image](const AssetRequest<Image>& r) {
 //       if (r.Succeeded()) image->SetImage(std::make_shared<Image>(*r.result()));
 //   });
+#include <cstdint>
 #include <string>
 
 #include "platform/assets/AssetLoader.h"
@@ -19,7 +21,17 @@ class AssetLoaderRegistry;
 // the source when the bytes are no PNG or the picture is empty.
 Image DecodePngImage(const AssetBytes& bytes, const std::string& source);
 
+// The picture's width and height from the PNG header, with no pixels; throws like DecodePngImage
+// for bytes that are no PNG (the compressed pixels after the header are not checked).
+Image ReadPngImageSize(const AssetBytes& bytes, const std::string& source);
+
+// What an "image" asset holds.
+enum class ImageContent : std::uint8_t {
+    Pixels,    // decoded RGBA
+    SizeOnly,  // width and height, rgba empty: nothing may draw it
+};
+
 // Registers the asset kind "image" (Image), decoded on a worker: pure, it needs no main-thread step.
-void RegisterImageAssetKind(AssetLoaderRegistry& kinds);
+void RegisterImageAssetKind(AssetLoaderRegistry& kinds, ImageContent content = ImageContent::Pixels);
 
 }  // namespace ew
