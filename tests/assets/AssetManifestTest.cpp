@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TempAssetFolder.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/AssetLoaderRegistry.h"
@@ -104,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadManifest{"WrongFormat", R"({"format": 2, "assets": []})", {"'format'"}},
         BadManifest{"NotJson", R"({"assets": [)", {"not valid JSON"}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Whatever the root and the path look like, the full path is the normal form of the two joined.
+TEST(AssetManifest, FullPathIsTheNormalFormOfRootAndPath) {
+    const std::vector<std::string> roots = {"",     ".",     "data",     "data/", "./data", "a/b/..",
+                                            "a/..", "../up", "/abs/dir", "/",     "a//b"};
+    const std::vector<std::string> paths = {"x.txt",     "ui/title.txt", "./ui/t.txt",         "ui/../t.txt",
+                                            "ui//t.txt", "ui/./t.txt",   "deep/er/still/t.png"};
+    std::string text = R"({"assets": [)";
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        text += (i ? "," : "") + std::string(R"({"key": "K)") + std::to_string(i) + R"(", "path": ")" +
+                paths[i] + R"(", "kind": "text"})";
+    text += "]}";
+    for (const std::string& root : roots) {
+        const AssetManifest m =
+            AssetManifest::FromText(text, "catalogue.json", root, AssetLoaderRegistry::WithBuiltIns());
+        for (const AssetEntry& e : m.entries()) {
+            const std::string expected =
+                (std::filesystem::path(root.empty() ? "." : root) / e.path).lexically_normal().string();
+            EXPECT_EQ(m.FullPath(e), expected) << "root '" << root << "', path '" << e.path << "'";
+        }
+    }
+}
 
 TEST(AssetManifest, FromFileResolvesPathsAgainstTheManifestFolder) {
     testing_support::TempAssetFolder folder;

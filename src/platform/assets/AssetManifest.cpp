@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/assets/AssetLoaderRegistry.h"
 #include "platform/core/DataFile.h"
@@ -13,6 +14,22 @@
 namespace ew {
 
 namespace {
+
+// Folder names and a file name joined by single '/', none of them "." or "..": a path that is
+// relative, stays inside its folder and is already in normal form. Almost every manifest path is
+// such, and telling so costs far less than normalising it.
+bool IsPlainRelativePath(std::string_view text) {
+    if (text.empty() || text.find('\\') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = text.find('/', start);
+        const std::string_view part =
+            text.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
 
 const std::set<std::string, std::less<>> kEntryKeys = {"key", "path", "kind", "labels"};
 
@@ -91,6 +108,7 @@ private:
 
     // Why a path may not be used, or nullptr.
     static const char* PathProblem(const std::string& text) {
+        if (IsPlainRelativePath(text)) return nullptr;
         const std::filesystem::path p(text);
         if (p.has_root_path()) return "is absolute; paths are relative to the manifest's folder";
         if (text.find('\\') != std::string::npos) return "uses '\\'; separate folders with '/'";
@@ -113,6 +131,7 @@ AssetManifest AssetManifest::FromText(const std::string& text, const std::string
     m.entries_ = ManifestChecker(source, kinds).Run(doc);
     m.source_ = source;
     m.root_ = root.empty() ? std::string(".") : std::move(root);
+    m.normalRoot_ = std::filesystem::path(m.root_).lexically_normal().string();
     return m;
 }
 
@@ -121,6 +140,11 @@ AssetManifest AssetManifest::FromFile(const std::string& path, const AssetLoader
 }
 
 std::string AssetManifest::FullPath(const AssetEntry& entry) const {
+    // Normalising the root once and joining a plain path to it gives what normalising the whole would.
+    if (!normalRoot_.empty() && IsPlainRelativePath(entry.path)) {
+        if (normalRoot_ == ".") return entry.path;
+        return normalRoot_.back() == '/' ? normalRoot_ + entry.path : normalRoot_ + '/' + entry.path;
+    }
     return (std::filesystem::path(root_) / entry.path).lexically_normal().string();
 }
 

@@ -40,6 +40,7 @@ public:
 private:
     std::string source_;
     std::string root_;
+    std::string normalRoot_;  // root_, lexically normal
     std::vector<AssetEntry> entries_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioDecoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -97,8 +98,13 @@ AudioClip ReadSamples(const ByteReader& r, std::size_t at, std::size_t size, con
     const std::uint8_t* p = r.At(at);
     if (f.format == kFormatPcm) {
         std::vector<std::int16_t> out(count);
-        for (std::size_t i = 0; i < count; ++i, p += bytesPerSample)
-            out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+        if constexpr (std::endian::native == std::endian::little) {
+            // The file's byte order already: a plain copy, several times faster than sample by sample.
+            std::memcpy(out.data(), p, count * sizeof(std::int16_t));
+        } else {
+            for (std::size_t i = 0; i < count; ++i, p += bytesPerSample)
+                out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+        }
         return AudioClip(name, f.sampleRate, f.channels, std::move(out));
     }
     std::vector<float> out(count);
