@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiImage.h"
 
 namespace ew {
 namespace {
@@ -194,6 +195,42 @@ TEST(ScenarioRun, SeedsTheSaveFileAndReportsTheStore) {
     std::filesystem::remove_all(dir);
 
     EXPECT_EQ(Play(R"({"scene": "Empty"})").result.report["save"].dump(), "{}");
+}
+
+// A run that takes no screenshot loads its pictures' sizes, which the layout reads, and not their
+// pixels; one with a screenshot step loads the pixels it draws.
+TEST(ScenarioRun, PicturesHoldPixelsOnlyWhenTheRunTakesScreenshots) {
+    const auto dir =
+        std::filesystem::path(testing::TempDir()) / ("ew_scenario_shot_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const bool shoots : {false, true}) {
+        std::ofstream(dir / "run.json") << (shoots ? R"({"scene": "Option", "steps": [{"frames": 3},
+                                                          {"screenshot": "option.png"}]})"
+                                                   : R"({"scene": "Option", "steps": [{"frames": 3}]})");
+        const Scenario sc = Scenario::Load(dir / "run.json");
+        Application app(Application::HeadlessOptions(sc, std::nullopt));
+        const ScenarioResult r = ScenarioRunner(app).Run(sc);
+        if (shoots && !r.passed && r.message.find("screenshots need GL") != std::string::npos)
+            GTEST_SKIP() << r.message;
+        ASSERT_TRUE(r.passed) << shoots << ": " << r.message;
+        int pictures = 0;
+        for (const UiImage* image : app.world().FindObjectsOfType<UiImage>()) {
+            if (!image->image() || image->sprite.empty()) continue;
+            ++pictures;
+            const Image& picture = *image->image();
+            EXPECT_GT(picture.width, 0) << image->sprite.key;
+            EXPECT_GT(picture.height, 0) << image->sprite.key;
+            EXPECT_EQ(picture.rgba.size(),
+                      shoots ? static_cast<std::size_t>(picture.width) * picture.height * 4 : 0u)
+                << image->sprite.key;
+        }
+        EXPECT_GT(pictures, 0) << "the Option screen shows no picture";
+        if (!shoots) {
+            EXPECT_NE(app.Screenshot(dir / "refused.png").value_or("").find("without their pixels"),
+                      std::string::npos);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
