@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/World.h"
@@ -214,12 +215,19 @@ namespace {
 // clip frame, counted in integers, so a clip ends on the same output frame however the mix is split
 // into blocks. Returns the position after the last frame mixed; ended is set when a clip that does
 // not loop ran out (also when it runs out exactly at the block's end, not one block later).
-template <class Sample>
-double MixSamples(const Sample* s, std::int64_t n, int ch, int rate, double position, bool loop, float gain,
+template <class Sample, int Channels>
+double MixSamples(const Sample* s, std::int64_t n, int rate, double position, bool loop, float gain,
                   float* out, int frames, bool& ended) {
     constexpr std::int64_t kDen = AudioMixer::kSampleRate;
+    // Each output frame moves on by rate / kDen clip frames: whole frames and a remainder.
+    const std::int64_t whole = rate / kDen;
+    const std::int64_t rest = rate % kDen;
     auto i0 = static_cast<std::int64_t>(position);
     std::int64_t num = std::llround((position - static_cast<double>(i0)) * kDen);
+    if (num >= kDen) {  // a fraction that rounds up to a whole frame
+        num -= kDen;
+        ++i0;
+    }
     auto wrap = [&] {
         if (i0 < n) return true;
         if (!loop) return false;
@@ -229,21 +237,24 @@ double MixSamples(const Sample* s, std::int64_t n, int ch, int rate, double posi
     for (std::ptrdiff_t i = 0; i < frames; ++i) {
         if (!wrap()) break;
         const std::int64_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
-        const auto frac = static_cast<float>(static_cast<double>(num) / kDen);
-        const Sample* a = s + i0 * ch;
-        const Sample* b = s + i1 * ch;
+        const float frac = static_cast<float>(num) * (1.0f / kDen);
+        const Sample* a = s + i0 * Channels;
+        const Sample* b = s + i1 * Channels;
         const float a0 = AudioClip::UnitValue(a[0]);
         const float left = a0 + (AudioClip::UnitValue(b[0]) - a0) * frac;
         float right = left;
-        if (ch == 2) {
+        if constexpr (Channels == 2) {
             const float a1 = AudioClip::UnitValue(a[1]);
             right = a1 + (AudioClip::UnitValue(b[1]) - a1) * frac;
         }
         out[2 * i] += left * gain;
         out[2 * i + 1] += right * gain;
-        num += rate;
-        i0 += num / kDen;
-        num %= kDen;
+        i0 += whole;
+        num += rest;
+        if (num >= kDen) {
+            num -= kDen;
+            ++i0;
+        }
     }
     ended = !wrap();
     return ended ? 0.0 : static_cast<double>(i0) + static_cast<double>(num) / kDen;
@@ -260,11 +271,14 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) const {
     // Muted and silent voices still advance, so that they stay in time.
     const float gain = set.mute ? 0.0f : set.volume * groupGain;
     bool ended = false;
-    v.position = clip.format() == AudioClip::Format::Pcm16
-                     ? MixSamples(clip.pcm16Samples().data(), clip.frames(), clip.channels(),
-                                  clip.sampleRate(), v.position, set.loop, gain, out, frames, ended)
-                     : MixSamples(clip.floatSamples().data(), clip.frames(), clip.channels(),
-                                  clip.sampleRate(), v.position, set.loop, gain, out, frames, ended);
+    const auto mix = [&](const auto* samples) {
+        using Sample = std::remove_cvref_t<decltype(*samples)>;
+        const auto mixAs = clip.channels() == 2 ? &MixSamples<Sample, 2> : &MixSamples<Sample, 1>;
+        return mixAs(samples, clip.frames(), clip.sampleRate(), v.position, set.loop, gain, out, frames,
+                     ended);
+    };
+    v.position = clip.format() == AudioClip::Format::Pcm16 ? mix(clip.pcm16Samples().data())
+                                                           : mix(clip.floatSamples().data());
     if (ended) v.state = VoiceState::Ended;
 }
 
