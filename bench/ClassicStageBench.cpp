@@ -2,8 +2,10 @@
 // started with a tap and started again with a tap whenever it has ended (a clear or a death leads
 // back to Ready), for 100 s of game time at 1/60 s a frame. The walker walks through nearly all of
 // it; "walking" is the share of frames in which it moved, "x_real_time" the game seconds played
-// per second of wall time.
+// per second of wall time, "peak_rss_MB" the most memory the process held (launch and play, with
+// the benchmark's own few megabytes).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <stdexcept>
@@ -78,6 +80,9 @@ void BM_ClassicStageWalking(benchmark::State& state) {
     state.counters["walking"] = static_cast<double>(walking) / kFrames;
     state.counters["x_real_time"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kFrames / 60.0, benchmark::Counter::kIsRate);
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 }  // namespace
