@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 // Events handled per Service call at most, so a flood cannot keep one pump from returning.
 constexpr int kMaxEventsPerService = 20000;
+// ENet reads at most this many datagrams from its socket per service of the host.
+constexpr enet_uint32 kEnetDatagramsPerRead = 256;
 // How often connections that never said Hello are looked for.
 constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 // ENet's own bound on one reassembled packet: larger ones are dropped before they reach us,
@@ -86,6 +88,14 @@ struct RelayServer::Impl {
 
     double Now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+    // ENet's own counters are 32 bits and meant to be reset by their user.
+    void CountDatagrams() {
+        stats.datagramsIn += host->totalReceivedPackets;
+        stats.datagramsOut += host->totalSentPackets;
+        host->totalReceivedPackets = 0;
+        host->totalSentPackets = 0;
+    }
+
     // --- connections --------------------------------------------------------------------------
 
     // Whether a connection from ip may take a place: under its address's cap, and into the reserve
@@ -121,7 +131,10 @@ struct RelayServer::Impl {
         peer->data = client.get();
         const auto timeout = static_cast<enet_uint32>(std::max(1, options.silentTimeoutMs));
         enet_peer_timeout(peer, 0, timeout, timeout);
-        enet_peer_ping_interval(peer, std::clamp<enet_uint32>(timeout / 4, 10, ENET_PEER_PING_INTERVAL));
+        // The relay pings a client only to learn that it has gone silent: a quarter of the time-out
+        // apart. ENet's default of 500 ms would be a datagram and its acknowledgement per client
+        // every half second, a sixth of the relay's datagrams at full load.
+        enet_peer_ping_interval(peer, std::max<enet_uint32>(timeout / 4, 10));
         // ENet drops unreliable packets when round trips vary; the service tick alone makes them
         // vary by its length, which is no congestion. Streams are small and sequenced: never drop.
         enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
@@ -463,15 +476,29 @@ void RelayServer::Service(int timeoutMs) {
     // Rounded up: a wait cut to 0 ms would spin.
     timeoutMs = static_cast<int>(std::max<std::int64_t>(
         0, std::chrono::ceil<std::chrono::milliseconds>(deadline - s.lastPump).count()));
+    // enet_host_service walks every peer twice around each read of the socket; the events it has
+    // queued are taken with enet_host_check_events, which walks none. The host is serviced again
+    // only when its read may have left datagrams in the socket: it hands out a connect or a
+    // disconnect in the middle of a read, and it reads at most kEnetDatagramsPerRead at a time.
     ENetEvent ev;
-    int got = enet_host_service(s.host, &ev, static_cast<enet_uint32>(timeoutMs));
-    for (int n = 0; got > 0; ++n) {
+    bool readAgain = false;
+    auto serviceHost = [&](enet_uint32 waitMs) {
+        const enet_uint32 readBefore = s.host->totalReceivedPackets;
+        const int got = enet_host_service(s.host, &ev, waitMs);
+        readAgain =
+            (got > 0 && (ev.type == ENET_EVENT_TYPE_CONNECT || ev.type == ENET_EVENT_TYPE_DISCONNECT)) ||
+            s.host->totalReceivedPackets - readBefore >= kEnetDatagramsPerRead;
+        return got;
+    };
+    int got = serviceHost(static_cast<enet_uint32>(timeoutMs));
+    for (int n = 0; got > 0 && n < kMaxEventsPerService; ++n) {
         s.Dispatch(ev);
-        if (n + 1 >= kMaxEventsPerService) break;
-        got = enet_host_service(s.host, &ev, 0);
+        got = enet_host_check_events(s.host, &ev);
+        if (got == 0 && readAgain) got = serviceHost(0);
     }
     s.SweepSilentHellos();
     enet_host_flush(s.host);
+    s.CountDatagrams();
 }
 
 void RelayServer::Stop() {

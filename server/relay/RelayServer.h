@@ -49,6 +49,8 @@ struct RelayStats {
     std::uint64_t messagesOut = 0;  // one per receiving client
     std::uint64_t closedForRules = 0;
     std::uint64_t refusedConnections = 0;  // over the per-address cap or into the reserve
+    std::uint64_t datagramsIn = 0;         // UDP datagrams read and sent, acknowledgements and pings
+    std::uint64_t datagramsOut = 0;        // included
 };
 
 class RelayServer {
