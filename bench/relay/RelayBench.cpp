@@ -34,6 +34,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace wire = ew::wire;
 
+// The clients keep the client library's default time-out (NetClientOptions::timeoutMs), so they
+// ping the relay as the game does.
+constexpr int kClientTimeoutMs = 10000;
+
 struct RelayReport {
     std::uint64_t messagesIn = 0;
     std::uint64_t messagesOut = 0;
@@ -95,8 +99,12 @@ public:
         enet_address_set_host(&address, "127.0.0.1");
         address.port = port;
         for (std::size_t i = 0; i < clients_.size(); ++i) {
-            clients_[i].peer = enet_host_connect(host_, &address, wire::kChannelCount, i);
-            clients_[i].peer->data = &clients_[i];
+            ENetPeer* peer = enet_host_connect(host_, &address, wire::kChannelCount, i);
+            const auto timeout = static_cast<enet_uint32>(kClientTimeoutMs);
+            enet_peer_timeout(peer, 0, timeout, timeout);
+            enet_peer_ping_interval(peer, wire::PingIntervalMs(kClientTimeoutMs));
+            peer->data = &clients_[i];
+            clients_[i].peer = peer;
         }
     }
     ~Load() { enet_host_destroy(host_); }

@@ -131,10 +131,7 @@ struct RelayServer::Impl {
         peer->data = client.get();
         const auto timeout = static_cast<enet_uint32>(std::max(1, options.silentTimeoutMs));
         enet_peer_timeout(peer, 0, timeout, timeout);
-        // The relay pings a client only to learn that it has gone silent: a quarter of the time-out
-        // apart. ENet's default of 500 ms would be a datagram and its acknowledgement per client
-        // every half second, a sixth of the relay's datagrams at full load.
-        enet_peer_ping_interval(peer, std::max<enet_uint32>(timeout / 4, 10));
+        enet_peer_ping_interval(peer, wire::PingIntervalMs(options.silentTimeoutMs));
         // ENet drops unreliable packets when round trips vary; the service tick alone makes them
         // vary by its length, which is no congestion. Streams are small and sequenced: never drop.
         enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
