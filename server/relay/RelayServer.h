@@ -9,6 +9,19 @@
 //   if (!relay.Start(&error)) { /* report error */ }
 //   while (running) relay.Service(50);
 //   relay.Stop();
+//
+// Where the time goes. Nearly every relayed stream is one datagram in and one out: a client gets
+// a stream from each other member at the stream rate, far too seldom for two to share a datagram
+// within a tick. Most of the relay's CPU is therefore the kernel's path for each datagram, which
+// on loopback includes delivering it into the receiving client's socket (about 5 us a datagram
+// sent on the machine this was measured on, whether sent one by one or 32 to a sendmmsg call).
+// Hence what the relay does, and does not do:
+//  - one read of the socket and three walks over ENet's peers per tick (two inside
+//    enet_host_service, one in the flush), the queued events taken without walking again;
+//  - keepalive pings a quarter of the time-out apart (wire::PingIntervalMs, the client does the
+//    same), so pings and their acknowledgements are a few per cent of the datagrams, not a sixth;
+//  - no batching socket layer under ENet: the saving above is a few per cent, and it would need
+//    a copy of ENet or replacing its socket calls for every host in the process.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,8 +46,10 @@ struct RelayOptions {
     double messageBurst = 240;               // ... and how far above it a client may briefly go
     std::size_t maxPropertiesPerTable = 64;  // keys of a room's or a player's table
     std::size_t maxObjectsPerRoom = 256;
-    int silentTimeoutMs = 10000;  // a client that acknowledges nothing for this long is dropped
-    int helloTimeoutMs = 5000;    // a connection must introduce itself within this time
+    // A client that acknowledges nothing for this long is dropped: after up to a quarter longer,
+    // since the relay's ping that finds it silent goes out that long after the last acknowledgement.
+    int silentTimeoutMs = 10000;
+    int helloTimeoutMs = 5000;  // a connection must introduce itself within this time
     // Traffic is gathered for this long between pumps of the ENet host. Each pump walks every peer
     // to send, so pumping per arriving datagram costs far more than the messages; a tick bounds
     // the walks per second and adds at most this much delay. 0: pump as datagrams arrive.
