@@ -24,8 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 // Events handled per Service call at most, so a flood cannot keep one pump from returning.
 constexpr int kMaxEventsPerService = 20000;
-// ENet reads at most this many datagrams from its socket per service of the host.
-constexpr enet_uint32 kEnetDatagramsPerRead = 256;
 // How often connections that never said Hello are looked for.
 constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 // ENet's own bound on one reassembled packet: larger ones are dropped before they reach us,
@@ -473,25 +471,15 @@ void RelayServer::Service(int timeoutMs) {
     // Rounded up: a wait cut to 0 ms would spin.
     timeoutMs = static_cast<int>(std::max<std::int64_t>(
         0, std::chrono::ceil<std::chrono::milliseconds>(deadline - s.lastPump).count()));
-    // enet_host_service walks every peer twice around each read of the socket; the events it has
-    // queued are taken with enet_host_check_events, which walks none. The host is serviced again
-    // only when its read may have left datagrams in the socket: it hands out a connect or a
-    // disconnect in the middle of a read, and it reads at most kEnetDatagramsPerRead at a time.
+    // The host is serviced until it has nothing more, so datagrams that arrive while the tick's
+    // events are handled are taken in this pump too. Stopping after the tick's first read saves
+    // two walks over the peers, but measured no less CPU and a millisecond more median latency.
     ENetEvent ev;
-    bool readAgain = false;
-    auto serviceHost = [&](enet_uint32 waitMs) {
-        const enet_uint32 readBefore = s.host->totalReceivedPackets;
-        const int got = enet_host_service(s.host, &ev, waitMs);
-        readAgain =
-            (got > 0 && (ev.type == ENET_EVENT_TYPE_CONNECT || ev.type == ENET_EVENT_TYPE_DISCONNECT)) ||
-            s.host->totalReceivedPackets - readBefore >= kEnetDatagramsPerRead;
-        return got;
-    };
-    int got = serviceHost(static_cast<enet_uint32>(timeoutMs));
-    for (int n = 0; got > 0 && n < kMaxEventsPerService; ++n) {
+    int got = enet_host_service(s.host, &ev, static_cast<enet_uint32>(timeoutMs));
+    for (int n = 0; got > 0; ++n) {
         s.Dispatch(ev);
-        got = enet_host_check_events(s.host, &ev);
-        if (got == 0 && readAgain) got = serviceHost(0);
+        if (n + 1 >= kMaxEventsPerService) break;
+        got = enet_host_service(s.host, &ev, 0);
     }
     s.SweepSilentHellos();
     enet_host_flush(s.host);

@@ -16,12 +16,12 @@
 // on loopback includes delivering it into the receiving client's socket (about 5 us a datagram
 // sent on the machine this was measured on, whether sent one by one or 32 to a sendmmsg call).
 // Hence what the relay does, and does not do:
-//  - one read of the socket and three walks over ENet's peers per tick (two inside
-//    enet_host_service, one in the flush), the queued events taken without walking again;
+//  - one pump per tick (serviceTickMs), not one per datagram: each walks ENet's peers;
 //  - keepalive pings a quarter of the time-out apart (wire::PingIntervalMs, the client does the
 //    same), so pings and their acknowledgements are a few per cent of the datagrams, not a sixth;
-//  - no batching socket layer under ENet: the saving above is a few per cent, and it would need
-//    a copy of ENet or replacing its socket calls for every host in the process.
+//  - no batching socket layer under ENet (recvmmsg, sendmmsg): it would save a few per cent of
+//    the kernel's part, and it needs a copy of ENet or replacing ENet's socket calls for every
+//    host in the process, the client library's included.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
