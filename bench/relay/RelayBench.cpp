@@ -195,8 +195,10 @@ public:
             for (Client& c : clients_) {
                 if (c.nextSend > now) continue;
                 c.nextSend += interval;
-                Send(c, wire::StreamSend{c.view, {++seq, Now()}});
-                if (measuring_) ++sent_;
+                const double sentAt = Now();
+                Send(c, wire::StreamSend{c.view, {++seq, sentAt}});
+                // The receiving side counts by the same stamp.
+                if (sentAt >= measureFrom_) ++sent_;
             }
             enet_host_flush(host_);
             Pump(0);
