@@ -3,11 +3,13 @@
 // own object to the other. Reports the relayed messages per second, the relay's CPU use and so
 // its messages per second per core, delivery, and the latency from send to receipt on loopback.
 //
-//   relay_bench [--rooms 1000] [--rate 20] [--seconds 10] [--warmup 2]
+//   relay_bench [--rooms 1000] [--rate 20] [--seconds 10] [--warmup 2] [--relay-cpu N]
 //   EMBERWALK_RELAY_TICK_MS=0 relay_bench    # the relay pumping as datagrams arrive, for comparison
 //   taskset -c 0,1 relay_bench        # a two-core figure (relay and clients share the cores)
+//   taskset -c 4 relay_bench --relay-cpu 5   # the clients on core 4, the relay alone on core 5
 #include <enet/enet.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,18 +34,33 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace wire = ew::wire;
 
+// The clients keep the client library's default time-out (NetClientOptions::timeoutMs), so they
+// ping the relay as the game does.
+constexpr int kClientTimeoutMs = 10000;
+
 struct RelayReport {
     std::uint64_t messagesIn = 0;
     std::uint64_t messagesOut = 0;
-    double cpuSeconds = 0;
-};
+    std::uint64_t datagramsIn = 0;
+    std::uint64_t datagramsOut = 0;
+    double userSeconds = 0;
+    double systemSeconds = 0;
 
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+    static RelayReport Now(const ew::relay::RelayStats& s) {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
+        return {s.messagesIn,   s.messagesOut,       s.datagramsIn,
+                s.datagramsOut, seconds(u.ru_utime), seconds(u.ru_stime)};
+    }
+    RelayReport operator-(const RelayReport& o) const {
+        return {messagesIn - o.messagesIn,     messagesOut - o.messagesOut, datagramsIn - o.datagramsIn,
+                datagramsOut - o.datagramsOut, userSeconds - o.userSeconds, systemSeconds - o.systemSeconds};
+    }
+    double CpuSeconds() const { return userSeconds + systemSeconds; }
+};
 
 // The relay process: serves until told to start measuring, measures until told to stop, reports.
 [[noreturn]] void RunRelay(ew::relay::RelayServer& relay, int commands, int results) {
@@ -54,12 +71,10 @@ double CpuSeconds() {
         relay.Service(10);
         pollfd p{commands, POLLIN, 0};
         if (poll(&p, 1, 0) <= 0 || read(commands, &command, 1) != 1) continue;
-        const auto& s = relay.Stats();
         if (command == 'm') {
-            start = {s.messagesIn, s.messagesOut, CpuSeconds()};
+            start = RelayReport::Now(relay.Stats());
         } else {
-            report = {s.messagesIn - start.messagesIn, s.messagesOut - start.messagesOut,
-                      CpuSeconds() - start.cpuSeconds};
+            report = RelayReport::Now(relay.Stats()) - start;
             if (write(results, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) std::_Exit(1);
             relay.Stop();
             std::_Exit(0);
@@ -84,8 +99,12 @@ public:
         enet_address_set_host(&address, "127.0.0.1");
         address.port = port;
         for (std::size_t i = 0; i < clients_.size(); ++i) {
-            clients_[i].peer = enet_host_connect(host_, &address, wire::kChannelCount, i);
-            clients_[i].peer->data = &clients_[i];
+            ENetPeer* peer = enet_host_connect(host_, &address, wire::kChannelCount, i);
+            const auto timeout = static_cast<enet_uint32>(kClientTimeoutMs);
+            enet_peer_timeout(peer, 0, timeout, timeout);
+            enet_peer_ping_interval(peer, wire::PingIntervalMs(kClientTimeoutMs));
+            peer->data = &clients_[i];
+            clients_[i].peer = peer;
         }
     }
     ~Load() { enet_host_destroy(host_); }
@@ -176,8 +195,10 @@ public:
             for (Client& c : clients_) {
                 if (c.nextSend > now) continue;
                 c.nextSend += interval;
-                Send(c, wire::StreamSend{c.view, {++seq, Now()}});
-                if (measuring_) ++sent_;
+                const double sentAt = Now();
+                Send(c, wire::StreamSend{c.view, {++seq, sentAt}});
+                // The receiving side counts by the same stamp.
+                if (sentAt >= measureFrom_) ++sent_;
             }
             enet_host_flush(host_);
             Pump(0);
@@ -215,6 +236,7 @@ double Percentile(std::vector<double>& v, double p) {
 int main(int argc, char** argv) {
     int rooms = 1000;
     double rate = 20, seconds = 10, warmup = 2;
+    int relayCpu = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--rooms")
@@ -225,6 +247,8 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[i + 1]);
         else if (arg == "--warmup")
             warmup = std::atof(argv[i + 1]);
+        else if (arg == "--relay-cpu")
+            relayCpu = std::atoi(argv[i + 1]);
     }
     enet_initialize();
     ew::relay::RelayOptions options;
@@ -245,7 +269,15 @@ int main(int argc, char** argv) {
     int commands[2], results[2];
     if (pipe(commands) != 0 || pipe(results) != 0) return 1;
     const pid_t child = fork();
-    if (child == 0) RunRelay(*relay, commands[0], results[1]);
+    if (child == 0) {
+        if (relayCpu >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(relayCpu, &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0) std::perror("relay_bench: --relay-cpu");
+        }
+        RunRelay(*relay, commands[0], results[1]);
+    }
     static_cast<void>(relay.release());  // the child owns the relay; this copy of its socket just stays open
 
     Load load(port, rooms * 2);
@@ -269,9 +301,14 @@ int main(int argc, char** argv) {
     const double inPerSecond = static_cast<double>(report.messagesIn) / seconds;
     std::printf("rooms %d, clients %d, %.0f streams/s each, %.0f s measured\n", rooms, rooms * 2, rate,
                 seconds);
-    std::printf("relay: %.0f messages/s in, %.0f out; cpu %.2f cores; %.0f relayed messages/s per core\n",
-                inPerSecond, static_cast<double>(report.messagesOut) / seconds, report.cpuSeconds / seconds,
-                report.cpuSeconds > 0 ? static_cast<double>(report.messagesIn) / report.cpuSeconds : 0.0);
+    const double cpu = report.CpuSeconds();
+    std::printf("relay: %.0f messages/s in, %.0f out; %.0f datagrams/s in, %.0f out\n", inPerSecond,
+                static_cast<double>(report.messagesOut) / seconds,
+                static_cast<double>(report.datagramsIn) / seconds,
+                static_cast<double>(report.datagramsOut) / seconds);
+    std::printf("relay cpu %.3f cores (user %.3f, system %.3f); %.0f relayed messages/s per core\n",
+                cpu / seconds, report.userSeconds / seconds, report.systemSeconds / seconds,
+                cpu > 0 ? static_cast<double>(report.messagesIn) / cpu : 0.0);
     std::printf(
         "delivered %.2f%% of %llu streams; latency p50 %.2f ms, p99 %.2f ms; clients dropped %d\n",
         load.sent() ? 100.0 * static_cast<double>(load.received()) / static_cast<double>(load.sent()) : 0.0,

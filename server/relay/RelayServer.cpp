@@ -86,6 +86,14 @@ struct RelayServer::Impl {
 
     double Now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+    // ENet's own counters are 32 bits and meant to be reset by their user.
+    void CountDatagrams() {
+        stats.datagramsIn += host->totalReceivedPackets;
+        stats.datagramsOut += host->totalSentPackets;
+        host->totalReceivedPackets = 0;
+        host->totalSentPackets = 0;
+    }
+
     // --- connections --------------------------------------------------------------------------
 
     // Whether a connection from ip may take a place: under its address's cap, and into the reserve
@@ -121,7 +129,7 @@ struct RelayServer::Impl {
         peer->data = client.get();
         const auto timeout = static_cast<enet_uint32>(std::max(1, options.silentTimeoutMs));
         enet_peer_timeout(peer, 0, timeout, timeout);
-        enet_peer_ping_interval(peer, std::clamp<enet_uint32>(timeout / 4, 10, ENET_PEER_PING_INTERVAL));
+        enet_peer_ping_interval(peer, wire::PingIntervalMs(options.silentTimeoutMs));
         // ENet drops unreliable packets when round trips vary; the service tick alone makes them
         // vary by its length, which is no congestion. Streams are small and sequenced: never drop.
         enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
@@ -463,6 +471,9 @@ void RelayServer::Service(int timeoutMs) {
     // Rounded up: a wait cut to 0 ms would spin.
     timeoutMs = static_cast<int>(std::max<std::int64_t>(
         0, std::chrono::ceil<std::chrono::milliseconds>(deadline - s.lastPump).count()));
+    // The host is serviced until it has nothing more, so datagrams that arrive while the tick's
+    // events are handled are taken in this pump too. Stopping after the tick's first read saves
+    // two walks over the peers, but measured no less CPU and a millisecond more median latency.
     ENetEvent ev;
     int got = enet_host_service(s.host, &ev, static_cast<enet_uint32>(timeoutMs));
     for (int n = 0; got > 0; ++n) {
@@ -472,6 +483,7 @@ void RelayServer::Service(int timeoutMs) {
     }
     s.SweepSilentHellos();
     enet_host_flush(s.host);
+    s.CountDatagrams();
 }
 
 void RelayServer::Stop() {

@@ -9,6 +9,19 @@
 //   if (!relay.Start(&error)) { /* report error */ }
 //   while (running) relay.Service(50);
 //   relay.Stop();
+//
+// Where the time goes. Nearly every relayed stream is one datagram in and one out: a client gets
+// a stream from each other member at the stream rate, far too seldom for two to share a datagram
+// within a tick. Most of the relay's CPU is therefore the kernel's path for each datagram, which
+// on loopback includes delivering it into the receiving client's socket (about 5 us a datagram
+// sent on the machine this was measured on, whether sent one by one or 32 to a sendmmsg call).
+// Hence what the relay does, and does not do:
+//  - one pump per tick (serviceTickMs), not one per datagram: each walks ENet's peers;
+//  - keepalive pings a quarter of the time-out apart (wire::PingIntervalMs, the client does the
+//    same), so pings and their acknowledgements are a few per cent of the datagrams, not a sixth;
+//  - no batching socket layer under ENet (recvmmsg, sendmmsg): it would save a few per cent of
+//    the kernel's part, and it needs a copy of ENet or replacing ENet's socket calls for every
+//    host in the process, the client library's included.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,8 +46,10 @@ struct RelayOptions {
     double messageBurst = 240;               // ... and how far above it a client may briefly go
     std::size_t maxPropertiesPerTable = 64;  // keys of a room's or a player's table
     std::size_t maxObjectsPerRoom = 256;
-    int silentTimeoutMs = 10000;  // a client that acknowledges nothing for this long is dropped
-    int helloTimeoutMs = 5000;    // a connection must introduce itself within this time
+    // A client that acknowledges nothing for this long is dropped: after up to a quarter longer,
+    // since the relay's ping that finds it silent goes out that long after the last acknowledgement.
+    int silentTimeoutMs = 10000;
+    int helloTimeoutMs = 5000;  // a connection must introduce itself within this time
     // Traffic is gathered for this long between pumps of the ENet host. Each pump walks every peer
     // to send, so pumping per arriving datagram costs far more than the messages; a tick bounds
     // the walks per second and adds at most this much delay. 0: pump as datagrams arrive.
@@ -49,6 +64,8 @@ struct RelayStats {
     std::uint64_t messagesOut = 0;  // one per receiving client
     std::uint64_t closedForRules = 0;
     std::uint64_t refusedConnections = 0;  // over the per-address cap or into the reserve
+    std::uint64_t datagramsIn = 0;         // UDP datagrams read and sent, acknowledgements and pings
+    std::uint64_t datagramsOut = 0;        // included
 };
 
 class RelayServer {

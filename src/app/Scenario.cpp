@@ -25,7 +25,7 @@ int Count(const OrderedJson& v, const std::string& source, const std::string& fi
     return static_cast<int>(v.get<long long>());
 }
 
-std::string Text(const OrderedJson& v, const std::string& source, const std::string& field) {
+std::string TextField(const OrderedJson& v, const std::string& source, const std::string& field) {
     if (!v.is_string() || v.get<std::string>().empty()) Fail(source, field, "expected a non-empty string");
     return v.get<std::string>();
 }
@@ -68,13 +68,13 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
                      std::to_string(static_cast<int>(screen.y)) + " screen");
         return step::Tap{Vec2(static_cast<float>(x), static_cast<float>(y))};
     }
-    if (kind == "click") return step::Click{Text(v, source, f)};
-    if (kind == "tap_object") return step::TapObject{Text(v, source, f)};
-    if (kind == "screenshot") return step::Screenshot{Text(v, source, f)};
+    if (kind == "click") return step::Click{TextField(v, source, f)};
+    if (kind == "tap_object") return step::TapObject{TextField(v, source, f)};
+    if (kind == "screenshot") return step::Screenshot{TextField(v, source, f)};
     if (kind == "ads") return step::Ads{AdMode(v, source, f)};
     if (kind == "until") {
         if (!s.contains("max_frames")) Fail(source, field + ".max_frames", "an until step needs max_frames");
-        return step::Until{Text(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
+        return step::Until{TextField(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
     }
     const double seconds = Number(v, source, f);
     if (seconds < 0 || seconds > 1e10) Fail(source, f, "expected seconds from 0 to 10000000000");
@@ -90,13 +90,13 @@ Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
         if (!keys.count(key)) Fail(source, key, "unknown key");
     Scenario sc;
     sc.source = source;
-    if (doc.contains("data_dir")) sc.dataDir = std::filesystem::path(Text(doc["data_dir"], source, "data_dir"));
+    if (doc.contains("data_dir")) sc.dataDir = std::filesystem::path(TextField(doc["data_dir"], source, "data_dir"));
     if (doc.contains("clock")) {
         const OrderedJson& c = doc["clock"];
         if (!c.is_object()) Fail(source, "clock", "expected {\"utc\": ..., \"local_date\": ...}");
         for (const auto& [key, v] : c.items())
             if (key != "utc" && key != "local_date") Fail(source, "clock." + key, "unknown key");
-        if (c.contains("utc")) sc.utc = Text(c["utc"], source, "clock.utc");
+        if (c.contains("utc")) sc.utc = TextField(c["utc"], source, "clock.utc");
         if (c.contains("local_date")) {
             const OrderedJson& d = c["local_date"];
             if (!d.is_number_integer() || d.get<long long>() < 10101 || d.get<long long>() > 99991231)
@@ -120,7 +120,7 @@ Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
                 if (!a["no_fill"].is_array()) Fail(source, "ads.no_fill", "expected a list of placement ids");
                 for (std::size_t i = 0; i < a["no_fill"].size(); ++i)
                     sc.adsNoFill.insert(
-                        Text(a["no_fill"][i], source, "ads.no_fill[" + std::to_string(i) + "]"));
+                        TextField(a["no_fill"][i], source, "ads.no_fill[" + std::to_string(i) + "]"));
             }
         } else {
             sc.ads = AdMode(a, source, "ads");
@@ -137,7 +137,7 @@ Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
         sc.screenHeight = v[1].get<int>();
     }
     if (!doc.contains("scene")) Fail(source, "scene", "the scene to open is missing");
-    sc.scene = Text(doc["scene"], source, "scene");
+    sc.scene = TextField(doc["scene"], source, "scene");
     if (!SceneLibrary::IsValidName(sc.scene)) Fail(source, "scene", "not a scene name: '" + sc.scene + "'");
     if (doc.contains("steps")) {
         if (!doc["steps"].is_array()) Fail(source, "steps", "expected a list of steps");

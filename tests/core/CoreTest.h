@@ -15,6 +15,16 @@ namespace ew::test {
 
 using Log = std::vector<std::string>;
 
+constexpr float kTolerance = 1e-4f;
+
+// Two points within `tolerance` of each other; the failure message names both.
+inline ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float tolerance = kTolerance) {
+    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
+}
+
 // Reaches the fixture's log from components the World builds itself (from files and copies).
 class CallLog : public EngineSystem {
 public:

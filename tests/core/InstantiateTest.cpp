@@ -20,10 +20,6 @@ protected:
     Prefab crate;
 };
 
-bool Near(const Vec3& a, const Vec3& b) {
-    return glm::length(a - b) < 1e-4f;
-}
-
 TEST_F(InstantiateTest, PrefabCopyIsAwakeAtOnceUnderItsParent) {
     GameObject& holder = world.CreateGameObject("Holder");
     holder.transform().SetPosition({5, 0, 0});

@@ -6,15 +6,6 @@
 namespace ew::test {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
-::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float tolerance = kTolerance) {
-    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
-
 // Angle in degrees between two rotations (q and -q are the same rotation).
 float AngleBetween(const Quat& a, const Quat& b) {
     const float d = std::min(1.0f, std::abs(glm::dot(glm::normalize(a), glm::normalize(b))));

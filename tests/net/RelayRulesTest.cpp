@@ -256,6 +256,15 @@ TEST_F(RelayFloodTest, TheLastPlacesAreKeptForAddressesWithFewConnections) {
     EXPECT_EQ(relay().ClientCount(), 8u);
 }
 
+TEST_F(RelayFloodTest, ABurstOfConnectionsIsTakenInAFewPumpsNotOneAPump) {
+    // ENet hands out a connection in the middle of reading its socket; the relay must go on
+    // reading in the same pump, or a burst would wait one pump per connection.
+    constexpr int kBurst = 100;
+    StartRelay({.maxClientsPerAddress = 0});
+    for (int i = 0; i < kBurst; ++i) AddRaw();
+    EXPECT_TRUE(Pump([&] { return relay().ClientCount() == kBurst; }, 20)) << relay().ClientCount();
+}
+
 TEST_F(RelayDoorTest, RandomBytesNeverStopTheRelay) {
     Peer& honest = AddPeer();
     Enter(honest);

@@ -10,7 +10,6 @@ namespace ew::assetgen {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The polygon turned so that its normal points away from `inside` (for faces of convex solids).
 std::vector<Vec3> Outward(std::vector<Vec3> corners, Vec3 inside) {

@@ -12,9 +12,12 @@
 // mirrors keeps the faces pointing outwards.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <numbers>
 #include <vector>
 
 namespace ew::assetgen {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;

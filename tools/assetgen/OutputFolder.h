@@ -2,6 +2,7 @@
 // The folder a part writes into. Files are named by paths relative to it, which may not leave it
 // (no "..", not absolute); folders are made as needed. Text is written as given: the same content
 // gives the same bytes.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,13 @@
 #include <vector>
 
 namespace ew::assetgen {
+
+// A number as the parts write it into their JSON files: four decimals, and never "-0", so that the
+// files read the same whatever rounding noise the generator's maths left.
+inline double FileNumber(float v) {
+    const double r = std::round(static_cast<double>(v) * 1e4) / 1e4;
+    return r == 0 ? 0.0 : r;
+}
 
 class OutputFolder {
 public:

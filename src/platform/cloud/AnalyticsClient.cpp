@@ -16,7 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kUnauthorized = 401;
 constexpr std::size_t kMaxTokenSize = 64;
 
 // One line of the queue file, and one entry of the batch the server takes, as it is.
@@ -148,7 +147,7 @@ bool AnalyticsClient::SendOneBatch(bool* more) {
     auto credentials = installation_->Get(*http_, &error);
     if (!credentials) return false;
     CloudReply reply = http_->Send("POST", "/analytics/events", body, &*credentials);
-    if (reply.status == kUnauthorized) {
+    if (reply.Unauthorized()) {
         credentials = installation_->Renew(*http_, &error);
         if (!credentials) return false;
         reply = http_->Send("POST", "/analytics/events", body, &*credentials);

@@ -20,6 +20,8 @@ struct CloudReply {
     int status = 0;    // 0: no answer (refused, unreachable, timed out)
     std::string body;  // the answer's body; with status 0 the reason
     bool Ok() const { return status >= 200 && status < 300; }
+    // The server did not take the installation's credentials (401).
+    bool Unauthorized() const { return status == 401; }
 };
 
 struct CloudHttpOptions {

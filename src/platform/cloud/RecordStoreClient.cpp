@@ -4,8 +4,6 @@ namespace ew {
 
 namespace {
 
-constexpr int kUnauthorized = 401;
-
 // The message of an error answer ({"error": "..."}), or the body itself.
 std::string ErrorMessage(const CloudReply& reply) {
     const auto json = nlohmann::json::parse(reply.body, nullptr, false);
@@ -45,7 +43,7 @@ void RecordStoreClient::Call(std::string method, std::string path, std::string b
         auto credentials = installation_->Get(http_, &error);
         if (!credentials) return fail(0, error);
         CloudReply reply = http_.Send(method, path, body, &*credentials);
-        if (reply.status == kUnauthorized) {
+        if (reply.Unauthorized()) {
             // The server no longer knows this key (its store was reset): register anew, once.
             credentials = installation_->Renew(http_, &error);
             if (!credentials) return fail(0, error);

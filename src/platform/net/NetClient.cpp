@@ -102,7 +102,7 @@ bool NetClient::Connect(std::string appVersion) {
     }
     const auto timeout = static_cast<enet_uint32>(std::max(1, options_.timeoutMs));
     enet_peer_timeout(peer_, 0, timeout, timeout);
-    enet_peer_ping_interval(peer_, std::clamp<enet_uint32>(timeout / 4, 10, ENET_PEER_PING_INTERVAL));
+    enet_peer_ping_interval(peer_, wire::PingIntervalMs(options_.timeoutMs));
     appVersion_ = std::move(appVersion);
     state_ = NetState::Connecting;
     clock_.Reset();

@@ -46,7 +46,8 @@ class World;
 struct NetClientOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 47100;
-    int timeoutMs = 10000;        // connecting, and how long the relay may stay silent
+    int timeoutMs = 10000;        // connecting, and how long the relay may stay silent (noticed up to
+                                  // a quarter later: the ping that finds it silent waits that long)
     double streamRate = 10;       // stream sends per second of each owned object
     double timeSyncInterval = 2;  // seconds between time requests once the clock has settled
 };

@@ -41,7 +41,7 @@ struct CharacterPalette {
 };
 
 // Paints the following shapes of `mesh` with the slot.
-inline MeshBuilder& Paint(MeshBuilder& mesh, Slot slot) {
+inline MeshBuilder& PaintSlot(MeshBuilder& mesh, Slot slot) {
     return mesh.SetMaterial(static_cast<int>(slot));
 }
 

@@ -21,6 +21,11 @@ void BuildBody(const CharacterRecipe& recipe, const CharacterRig& rig, PartMeshe
 void BuildHead(const CharacterRecipe& recipe, const CharacterRig& rig, MeshBuilder& head);
 void BuildProps(const CharacterRecipe& recipe, const CharacterRig& rig, PartMeshes& parts);
 
+// A closed frustum about the joint's vertical axis, from y0 (radius r0) up to y1 (radius r1).
+inline void Frustum(MeshBuilder& m, float y0, float r0, float y1, float r1, int sides) {
+    m.Lathe({{0, y0}, {r0, y0}, {r1, y1}, {0, y1}}, sides);
+}
+
 // A one-node model of a part: the node is named after the joint and holds the mesh; the palette
 // holds the slots the mesh uses, in slot order.
 ModelBuilder PartModel(const std::string& joint, const MeshBuilder& mesh, const CharacterPalette& palette);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "assetgen/OutputFolder.h"
+
 namespace ew::assetgen {
 
 namespace {
@@ -116,10 +118,6 @@ void Furniture(MeshBuilder& m, const Painter& c, const std::string& piece, float
     }
 }
 
-double R(float v) {
-    const double r = std::round(static_cast<double>(v) * 1e4) / 1e4;
-    return r == 0 ? 0.0 : r;
-}
 
 }  // namespace
 
@@ -182,15 +180,15 @@ RoomAssets BuildRoom(const RoomRecipe& room, int index, const PropPalette& palet
     Json floor = {{"name", "Floor"},
                   {"tag", "Floor"},
                   {"transform",
-                   {{"position", Json::array({0, 0.01, R((kBack + kFront) / 2)})},
-                    {"scale", Json::array({R(kHalfWidth * 0.2f), 1, R(floorDepth * 0.1f)})}}},
+                   {{"position", Json::array({0, 0.01, FileNumber((kBack + kFront) / 2)})},
+                    {"scale", Json::array({FileNumber(kHalfWidth * 0.2f), 1, FileNumber(floorDepth * 0.1f)})}}},
                   {"components", Json::array({{{"type", "MeshFilter"}, {"primitive", "Plane"}},
                                               {{"type", "MeshRenderer"}}})}};
     Json walls3d = {{"name", "Room"},
                     {"components", Json::array({{{"type", "ModelInstance"}, {"model", a.modelKey}}})}};
     Json rootObject = {{"id", 1},
                        {"name", a.objectName},
-                       {"transform", {{"position", Json::array({R(kRootX), R(kRootY), 0})}}},
+                       {"transform", {{"position", Json::array({FileNumber(kRootX), FileNumber(kRootY), 0})}}},
                        {"children", Json::array({walls3d, floor})}};
     a.prefab = {{"format", 1}, {"objects", Json::array({rootObject})}};
     return a;

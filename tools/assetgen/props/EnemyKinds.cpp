@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "assetgen/OutputFolder.h"
+
 namespace ew::assetgen {
 
 namespace {
@@ -570,39 +572,35 @@ Json Controller(const EnemyKind& kind, const std::vector<std::string>& states) {
 
 // ---- prefab ---------------------------------------------------------------------------------
 
-double R(float v) {
-    const double r = std::round(static_cast<double>(v) * 1e4) / 1e4;
-    return r == 0 ? 0.0 : r;
-}
 
 // glTF's right-handed axes to the engine's left-handed ones: X is mirrored.
 Json Point(Vec3 p) {
-    return Json::array({R(-p.x), R(p.y), R(p.z)});
+    return Json::array({FileNumber(-p.x), FileNumber(p.y), FileNumber(p.z)});
 }
 
 Json Collider(EnemyFamily family, float s) {
     switch (family) {
         case EnemyFamily::Blob:
             return {
-                {"type", "SphereCollider"}, {"center", Point({0, 0.45f * s, 0})}, {"radius", R(0.5f * s)}};
+                {"type", "SphereCollider"}, {"center", Point({0, 0.45f * s, 0})}, {"radius", FileNumber(0.5f * s)}};
         case EnemyFamily::Spider:
             return {{"type", "BoxCollider"},
                     {"center", Point({0, 0.5f * s, -0.1f * s})},
-                    {"size", Json::array({R(1.4f * s), R(0.8f * s), R(1.2f * s)})}};
+                    {"size", Json::array({FileNumber(1.4f * s), FileNumber(0.8f * s), FileNumber(1.2f * s)})}};
         case EnemyFamily::Bird:
-            return {{"type", "SphereCollider"}, {"center", Point({0, 0.6f * s, 0})}, {"radius", R(0.4f * s)}};
+            return {{"type", "SphereCollider"}, {"center", Point({0, 0.6f * s, 0})}, {"radius", FileNumber(0.4f * s)}};
         case EnemyFamily::Plant:
             return {{"type", "CapsuleCollider"},
                     {"center", Point({0, 0.75f * s, 0})},
-                    {"radius", R(0.42f * s)},
-                    {"height", R(1.5f * s)}};
+                    {"radius", FileNumber(0.42f * s)},
+                    {"height", FileNumber(1.5f * s)}};
         case EnemyFamily::Humanoid:
             break;
     }
     return {{"type", "CapsuleCollider"},
             {"center", Point({0, 0.9f * s, 0})},
-            {"radius", R(0.4f * s)},
-            {"height", R(1.8f * s)}};
+            {"radius", FileNumber(0.4f * s)},
+            {"height", FileNumber(1.8f * s)}};
 }
 
 Json ObjectTree(const std::vector<Joint>& joints, const std::string& parent, const EnemyKind& kind,
@@ -613,7 +611,7 @@ Json ObjectTree(const std::vector<Joint>& joints, const std::string& parent, con
         Json o = {{"name", j.name}};
         if (j.offset != Vec3(0)) o["transform"] = {{"position", Point(j.offset)}};
         if (j.name == "Rig" && scale != 1)
-            o["transform"]["scale"] = Json::array({R(scale), R(scale), R(scale)});
+            o["transform"]["scale"] = Json::array({FileNumber(scale), FileNumber(scale), FileNumber(scale)});
         if (j.mesh)
             o["components"] = Json::array({{{"type", "ModelInstance"}, {"model", keys.Part(j.name)}}});
         Json children = ObjectTree(joints, j.name, kind, keys, scale);

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "assetgen/OutputFolder.h"
+
 namespace ew::assetgen {
 
 namespace {
@@ -97,9 +99,6 @@ Json Rgba(Vec4 c) {
     return Json::array({r(c.r), r(c.g), r(c.b), r(c.a)});
 }
 
-double R(float v) {
-    return std::round(static_cast<double>(v) * 1e4) / 1e4;
-}
 
 }  // namespace
 
@@ -160,7 +159,7 @@ Json FloorMaterial(const FloorRecipe& floor, const std::string& textureFile) {
             {"renderMode", "Opaque"},
             {"texture",
              {{"path", textureFile},
-              {"scale", Json::array({R(across), R(deep)})},
+              {"scale", Json::array({FileNumber(across), FileNumber(deep)})},
               {"offset", Json::array({0, 0})}}}};
 }
 
@@ -168,7 +167,7 @@ Json SkyMaterial(const SkyRecipe& sky) {
     return {{"format", 1},
             {"name", "Sky " + sky.name},
             {"shader", "ProceduralSky"},
-            {"floats", {{"_Rotation", R(sky.rotation)}, {"_Exposure", R(sky.exposure)}}},
+            {"floats", {{"_Rotation", FileNumber(sky.rotation)}, {"_Exposure", FileNumber(sky.exposure)}}},
             {"colors",
              {{"_SkyColor", Rgba(sky.sky)},
               {"_HorizonColor", Rgba(sky.horizon)},

@@ -13,6 +13,7 @@
 //
 // Decoding trusts nothing: nesting is bounded, integers must fit their fields, strings and lists
 // have limits, and anything else about the bytes makes the decoder refuse the whole message.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,14 @@ inline constexpr std::int32_t kProtocolVersion = 1;
 inline constexpr std::uint8_t kReliableChannel = 0;
 inline constexpr std::uint8_t kStreamChannel = 1;
 inline constexpr std::size_t kChannelCount = 2;
+
+// How far apart an end pings the other while nothing it sent awaits an acknowledgement, for a
+// time-out of timeoutMs. The pings are only there to notice that the other end has gone silent, so
+// a quarter of the time-out: ENet's default of 500 ms would cost every connection a datagram and
+// its acknowledgement each way every half second, at full load a sixth of the relay's datagrams.
+constexpr std::uint32_t PingIntervalMs(int timeoutMs) {
+    return static_cast<std::uint32_t>(std::max(timeoutMs / 4, 10));
+}
 
 // View ids: actor A may create objects with ids A * kViewsPerActor + 1 .. A * kViewsPerActor +
 // kViewsPerActor - 1; ids 1 .. kViewsPerActor - 1 belong to views placed in scene data, which the
