@@ -1,6 +1,8 @@
 // One frame of the real game on a Classic stage in a 540 x 960 window (update, draw and swap, not
 // paced): launched through "Load" past the tutorial, the walker started with a tap and started again
-// whenever the stage has ended. Each frame is timed on its own; median and p95 are counters. The save
+// whenever the stage has ended. Each frame is timed on its own; median and p95 are counters, and
+// process_cpu_ms is the CPU time of all the process's threads (software GL rasterises on its own)
+// per frame, which other load on the machine moves less than the wall time. The save
 // data goes to a fresh folder (XDG_DATA_HOME), never the player's. Run it under Xvfb with Mesa's
 // software GL on two pinned cores:
 //   DISPLAY=:96 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 2,3 build/release/bench/classic_frame_bench
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -58,6 +61,12 @@ struct Tapper {
     bool down = false;
 };
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
@@ -98,9 +107,11 @@ void BM_ClassicFrameWindowed(benchmark::State& state) {
 
     std::vector<double> frameMs;
     int playing = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         frameMs.clear();
         playing = 0;
+        const double cpuStart = ProcessCpuMs();
         for (int f = 0; f < kFrames; ++f) {
             tapper.BeforeFrame(*app);
             const auto start = std::chrono::steady_clock::now();
@@ -108,9 +119,11 @@ void BM_ClassicFrameWindowed(benchmark::State& state) {
             frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (ew::GameManager::state == ew::GameManager::State::Play) ++playing;
         }
+        cpuMs = ProcessCpuMs() - cpuStart;
     }
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p95_ms"] = Percentile(frameMs, 0.95);
+    state.counters["process_cpu_ms"] = cpuMs / kFrames;
     state.counters["playing"] = static_cast<double>(playing) / kFrames;
     state.counters["draw_calls"] = app->renderer().stats().drawCalls;
     state.counters["triangles"] = app->renderer().stats().triangles;
