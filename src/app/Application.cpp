@@ -127,6 +127,8 @@ Application::Application(ApplicationOptions options)
 
     if (!options_.headless) {
         window_ = std::make_unique<Window>();
+        // Frames drawn before the windowed loop runs (PresentFrame) lay the UI out for the window too.
+        MatchWindowSize(*window_, *renderer_, *input_);
         // The icon is a generated picture; while it loads (or without it) the desktop's default shows.
         AssetCatalogue& catalogue = *game.catalogue;
         if (catalogue.Contains("Picture/AppIcon"))

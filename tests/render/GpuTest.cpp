@@ -92,6 +92,69 @@ TEST_F(Gpu, TheDirectionalLightLightsAndCanBeSwitchedOff) {
     EXPECT_GT(on, 240);
 }
 
+// Untextured surfaces draw with programs of their own that fetch no texture; they must shade exactly
+// as the textured ones do with an all-white texture.
+TEST_F(Gpu, AWhiteTextureChangesNoShaderKindsColour) {
+    const auto flat = [](std::uint8_t value) {
+        auto image = std::make_shared<Image>();
+        image->width = image->height = 2;
+        image->rgba.assign(16, value);
+        return image;
+    };
+    const ImagePtr white = flat(255), black = flat(0);
+    renderer->SetAmbientLight({0.2f, 0.1f, 0.3f, 1});
+    GameObject& sun = world->CreateGameObject("Sun");
+    sun.transform().SetEulerAngles({20, 10, 0});  // off the quad's normal: diffuse and specular both vary
+    sun.AddComponent<Light>().color = {1, 0.9f, 0.8f, 1};
+    camera->backgroundColor = {0.1f, 0.2f, 0.1f, 1};
+    const struct {
+        ShaderKind shader;
+        RenderMode mode;
+    } cases[] = {{ShaderKind::Lit, RenderMode::Opaque},
+                 {ShaderKind::Lit, RenderMode::Transparent},
+                 {ShaderKind::Unlit, RenderMode::Opaque},
+                 {ShaderKind::Ghost, RenderMode::Transparent}};
+    GameObject& go = MeshObject("Surface", PrimitiveType::Quad, {0, 0, 0});
+    go.transform().SetEulerAngles({0, 25, 0});
+    go.transform().SetLocalScale({2, 2, 2});
+    Material& m = go.GetComponent<MeshRenderer>()->material();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shader) * 10 + static_cast<int>(c.mode));
+        m.mainTexture = nullptr;
+        m.shader = c.shader;
+        m.renderMode = c.mode;
+        m.color = {0.9f, 0.5f, 0.3f, 0.6f};
+        const Image plain = Capture();
+        m.mainTexture = white;
+        const Image textured = Capture();
+        m.mainTexture = black;
+        const Image dark = Capture();
+        for (const auto& [x, y] : {std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth / 3, kHeight / 2},
+                                   std::pair{2 * kWidth / 3, kHeight / 3}}) {
+            for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(At(plain, x, y)[ch], At(textured, x, y)[ch], 1) << x << "," << y;
+            EXPECT_NE(At(plain, x, y), At(dark, x, y)) << "the texture is not sampled at " << x << "," << y;
+        }
+        EXPECT_NE(At(plain, kWidth / 2, kHeight / 2), (std::array<int, 3>{25, 51, 25})) << "nothing drawn";
+    }
+}
+
+// The glyph atlas has no mipmaps: drawn smaller than its size it must still be sampled (a mipmap filter
+// on a texture without its levels reads black).
+TEST_F(Gpu, AnImageWithoutMipmapsShowsWhenDrawnSmall) {
+    auto image = std::make_shared<Image>();
+    image->width = image->height = 64;
+    image->rgba.resize(64 * 64 * 4);
+    for (std::size_t i = 0; i < image->rgba.size(); i += 4) image->rgba[i] = image->rgba[i + 3] = 255;
+    image->mipmaps = false;
+    UiDrawList ui;
+    const Color white{1, 1, 1, 1};
+    ui.vertices = {{{0, 0}, {0, 0}, white}, {{8, 0}, {1, 0}, white}, {{8, 8}, {1, 1}, white}, {{0, 8}, {0, 1}, white}};
+    ui.indices = {0, 1, 2, 0, 2, 3};
+    ui.commands = {UiDrawCommand{image, 0, 6}};
+    renderer->SetUiSource([&ui] { return &ui; });
+    EXPECT_EQ(At(Capture(), 4, 4), (std::array<int, 3>{255, 0, 0}));
+}
+
 TEST_F(Gpu, UiIsDrawnLastInWindowPixelsFromTheTopLeft) {
     Unlit("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
     UiDrawList ui;

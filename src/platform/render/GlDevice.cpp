@@ -99,9 +99,12 @@ GlDevice::Program GlDevice::Build(const ShaderSource& source, const char* what, 
 
 GlDevice::GlDevice(GlApi api) : api_(api) {
     const IgnoreDriverAllocations compiling;  // the driver's shader compiler keeps caches
-    meshLit_ = Build(shaders::kMesh, "lit mesh", "#define LIT\n");
-    meshUnlit_ = Build(shaders::kMesh, "unlit mesh", "#define UNLIT\n");
-    meshGhost_ = Build(shaders::kMesh, "ghost mesh", "#define GHOST\n");
+    mesh_[0] = Build(shaders::kMesh, "lit mesh", "#define LIT\n");
+    mesh_[1] = Build(shaders::kMesh, "textured lit mesh", "#define LIT\n#define TEXTURED\n");
+    mesh_[2] = Build(shaders::kMesh, "unlit mesh", "#define UNLIT\n");
+    mesh_[3] = Build(shaders::kMesh, "textured unlit mesh", "#define UNLIT\n#define TEXTURED\n");
+    mesh_[4] = Build(shaders::kMesh, "ghost mesh", "#define GHOST\n");
+    mesh_[5] = Build(shaders::kMesh, "textured ghost mesh", "#define GHOST\n#define TEXTURED\n");
     sky_ = Build(shaders::kSky, "sky");
     sun_ = Build(shaders::kSky, "sun", "#define SUN\n");
     sprite_ = Build(shaders::kSprite, "sprite");
@@ -171,8 +174,8 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(4, vaos);
     const unsigned buffers[] = {skyVbo_, skyIbo_, sunVbo_, spriteVbo_, spriteIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(7, buffers);
-    for (Program* p : {&meshLit_, &meshUnlit_, &meshGhost_, &sky_, &sun_, &sprite_, &ui_, &uiPlain_})
-        glDeleteProgram(p->id);
+    for (Program& p : mesh_) glDeleteProgram(p.id);
+    for (Program* p : {&sky_, &sun_, &sprite_, &ui_, &uiPlain_}) glDeleteProgram(p->id);
 }
 
 void GlDevice::UseOffscreenTarget(int width, int height) {
@@ -260,8 +263,13 @@ unsigned GlDevice::TextureFor(const ImagePtr& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (image->mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -337,24 +345,23 @@ void GlDevice::DrawSky(const CameraPass& pass) {
     glDepthMask(GL_TRUE);
 }
 
-GlDevice::Program& GlDevice::MeshProgram(const Material& m) {
-    if (m.shader == ShaderKind::Unlit) return meshUnlit_;
-    if (m.shader == ShaderKind::Ghost) return meshGhost_;
-    return meshLit_;
+GlDevice::Program& GlDevice::MeshProgram(const Material& m, bool textured) {
+    const std::size_t kind = m.shader == ShaderKind::Unlit ? 1 : m.shader == ShaderKind::Ghost ? 2 : 0;
+    return mesh_[kind * 2 + (textured ? 1 : 0)];
 }
 
 void GlDevice::SetCameraUniforms(const CameraPass& pass) {
     const Mat4 viewProj = pass.projection.ViewProjection();
     const Vec3 light = glm::normalize(pass.lightDirection);
     const Vec3 eye = pass.projection.position;
-    for (Program* p : {&meshLit_, &meshUnlit_, &meshGhost_}) {
-        glUseProgram(p->id);
-        glUniformMatrix4fv(p->Uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3f(p->Uniform("u_lightDir"), light.x, light.y, light.z);
-        glUniform3f(p->Uniform("u_lightColor"), pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
-        glUniform3f(p->Uniform("u_ambient"), pass.ambient.r, pass.ambient.g, pass.ambient.b);
-        glUniform3f(p->Uniform("u_cameraPos"), eye.x, eye.y, eye.z);
-        glUniform1i(p->Uniform("u_texture"), 0);
+    for (Program& p : mesh_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(p.Uniform("u_lightDir"), light.x, light.y, light.z);
+        glUniform3f(p.Uniform("u_lightColor"), pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+        glUniform3f(p.Uniform("u_ambient"), pass.ambient.r, pass.ambient.g, pass.ambient.b);
+        glUniform3f(p.Uniform("u_cameraPos"), eye.x, eye.y, eye.z);
+        glUniform1i(p.Uniform("u_texture"), 0);
     }
 }
 
@@ -368,7 +375,8 @@ void GlDevice::DrawMesh(const DrawItem& item) {
     } else {
         glDisable(GL_CULL_FACE);
     }
-    Program& program = MeshProgram(m);
+    const unsigned texture = TextureFor(m.mainTexture);
+    Program& program = MeshProgram(m, texture != white_);
     glUseProgram(program.id);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix4fv(program.Uniform("u_model"), 1, GL_FALSE, &item.model[0][0]);
@@ -376,7 +384,7 @@ void GlDevice::DrawMesh(const DrawItem& item) {
     glUniform4f(program.Uniform("u_uvTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
                 m.mainTextureOffset.x, m.mainTextureOffset.y);
     glUniform4f(program.Uniform("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(g.vao);
     DrawIndexed(sub.indexCount, sub.firstIndex);
     ++stats_.drawCalls;

@@ -3,6 +3,7 @@
 // their revision changes, dropped when their owner is gone), and the draws of one frame. Needs a
 // current GL 3.3 core or GLES 3.0 context for its whole life. Draws into the context's default
 // framebuffer, or into an offscreen one of a fixed size (UseOffscreenTarget).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -85,7 +86,8 @@ private:
     };
 
     Program Build(const ShaderSource& source, const char* what, const char* defines = "");
-    Program& MeshProgram(const Material& material);
+    // The mesh program of the material's shader, textured or plain.
+    Program& MeshProgram(const Material& material, bool textured);
     void SetCameraUniforms(const CameraPass& pass);
     const GpuMesh& MeshFor(const MeshPtr& mesh);
     unsigned TextureFor(const ImagePtr& image);
@@ -96,7 +98,9 @@ private:
     void Upload(const std::vector<SpriteVertex>& vertices, const std::vector<std::uint32_t>& indices);
 
     GlApi api_;
-    Program meshLit_, meshUnlit_, meshGhost_, sky_, sun_, sprite_, ui_, uiPlain_;
+    // Lit, unlit and ghost, each plain then textured.
+    std::array<Program, 6> mesh_;
+    Program sky_, sun_, sprite_, ui_, uiPlain_;
     unsigned skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
     unsigned sunVao_ = 0, sunVbo_ = 0;
     int skyIndexCount_ = 0;

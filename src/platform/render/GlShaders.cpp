@@ -23,16 +23,23 @@ uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
+uniform vec4 u_color;
+#if defined(TEXTURED)
 out vec2 v_uv;
-#if defined(LIT)
+#endif
+#if defined(LIT) && defined(TEXTURED)
 out vec3 v_light;
 out vec3 v_specular;
+#elif defined(LIT)
+out vec4 v_color;
 #elif defined(GHOST)
 out float v_rim;
 #endif
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
+#if defined(TEXTURED)
     v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+#endif
 #if defined(LIT) || defined(GHOST)
     vec3 n = normalize(u_normalMatrix * a_normal);
     vec3 toCamera = normalize(u_cameraPos - world.xyz);
@@ -41,8 +48,14 @@ void main() {
     float diffuse = max(dot(n, -u_lightDir), 0.0);
     vec3 halfway = normalize(toCamera - u_lightDir);
     float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), 32.0) * 0.15 : 0.0;
-    v_light = u_ambient + u_lightColor * diffuse;
+    vec3 light = u_ambient + u_lightColor * diffuse;
+#if defined(TEXTURED)
+    v_light = light;
     v_specular = u_lightColor * specular;
+#else
+    // Without a texture the albedo is the same at every pixel, so the whole colour is worked out here.
+    v_color = vec4(u_color.rgb * light + u_lightColor * specular, u_color.a);
+#endif
 #elif defined(GHOST)
     v_rim = 1.0 - abs(dot(n, toCamera));
 #endif
@@ -50,24 +63,36 @@ void main() {
 }
 )",
                          R"(
+#if defined(TEXTURED)
 in vec2 v_uv;
-#if defined(LIT)
+uniform sampler2D u_texture;
+#endif
+#if defined(LIT) && defined(TEXTURED)
 in vec3 v_light;
 in vec3 v_specular;
+#elif defined(LIT)
+in vec4 v_color;
 #elif defined(GHOST)
 in float v_rim;
 #endif
-uniform sampler2D u_texture;
 uniform vec4 u_color;
 layout(location = 0) out vec4 o_color;
 void main() {
+#if defined(LIT) && !defined(TEXTURED)
+    o_color = v_color;
+#else
+#if defined(TEXTURED)
     vec4 albedo = texture(u_texture, v_uv) * u_color;
+#else
+    vec4 albedo = u_color;
+#endif
 #if defined(LIT)
     o_color = vec4(albedo.rgb * v_light + v_specular, albedo.a);
 #elif defined(GHOST)
     o_color = vec4(albedo.rgb * (0.7 + 0.8 * v_rim), albedo.a * (0.35 + 0.65 * v_rim * v_rim));
 #else
     o_color = albedo;
+#endif
 #endif
 }
 )"};

@@ -17,8 +17,10 @@ struct ShaderSource {
 std::string WithVersion(GlApi api, const char* body, const char* defines = "");
 
 namespace shaders {
-// Lit, unlit and ghost surfaces: one program each, built with LIT, UNLIT or GHOST defined. Light is
-// worked out per vertex: the models are flat-shaded low-poly, and software GL shades far faster.
+// Lit, unlit and ghost surfaces, built with LIT, UNLIT or GHOST defined, each once with TEXTURED
+// defined and once without. Light is worked out per vertex: the models are flat-shaded low-poly, and
+// software GL shades far faster. Without a texture nothing is fetched or interpolated but what the
+// pixel needs: a lit surface gets its final colour from the vertices, an unlit one is its colour.
 extern const ShaderSource kMesh;
 // The procedural sky at the far plane: its colour per vertex of a screen grid; with SUN defined, the
 // sun's disc per pixel over a small quad around it, added on top.

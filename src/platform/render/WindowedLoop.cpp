@@ -16,12 +16,6 @@ namespace ew {
 
 namespace {
 
-void UpdateSizes(Window& window, Renderer& renderer, Input& input) {
-    const Vec2 size = window.Size();
-    renderer.SetScreenSize(size, window.DrawableSize());
-    input.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
-}
-
 bool Screenshot(World& world, Renderer& renderer, const std::filesystem::path& path) {
     std::string error;
     const auto image = renderer.Capture(world, &error);
@@ -35,6 +29,12 @@ bool Screenshot(World& world, Renderer& renderer, const std::filesystem::path& p
 
 }  // namespace
 
+void MatchWindowSize(Window& window, Renderer& renderer, Input& input) {
+    const Vec2 size = window.Size();
+    renderer.SetScreenSize(size, window.DrawableSize());
+    input.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
 int RunWindowedLoop(World& world, Window& window, Renderer& renderer, Input& input,
                     const WindowedLoopOptions& options) {
     auto shots = options.screenshots;
@@ -42,7 +42,7 @@ int RunWindowedLoop(World& world, Window& window, Renderer& renderer, Input& inp
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t nextShot = 0;
     int status = 0;
-    UpdateSizes(window, renderer, input);
+    MatchWindowSize(window, renderer, input);
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -55,10 +55,10 @@ int RunWindowedLoop(World& world, Window& window, Renderer& renderer, Input& inp
                                        e.window.windowID == window.id())) {
                 running = false;
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                UpdateSizes(window, renderer, input);
+                MatchWindowSize(window, renderer, input);
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                 window.ToggleFullscreen();
-                UpdateSizes(window, renderer, input);
+                MatchWindowSize(window, renderer, input);
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
                 Screenshot(world, renderer,
                            options.screenshotFolder / ("screenshot-" + std::to_string(frame) + ".png"));

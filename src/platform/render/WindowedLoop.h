@@ -27,6 +27,9 @@ struct WindowedLoopOptions {
     std::function<void(const SDL_Event&)> onEvent;
 };
 
+// Hands the window's size to the Renderer (units and pixels) and to Input, which canvases lay out by.
+void MatchWindowSize(Window& window, Renderer& renderer, Input& input);
+
 // Returns 0, or 1 when a screenshot asked for could not be written (the message goes to stderr).
 int RunWindowedLoop(World& world, Window& window, Renderer& renderer, Input& input,
                     const WindowedLoopOptions& options);

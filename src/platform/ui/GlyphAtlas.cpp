@@ -17,6 +17,7 @@ GlyphAtlas::GlyphAtlas(int width, int initialHeight, int maxHeight)
         throw std::invalid_argument("glyph atlas sizes must be positive and the largest at least the first");
     image_->width = width;
     image_->height = initialHeight;
+    image_->mipmaps = false;  // glyphs are drawn at the size they were rasterised at
     image_->rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(initialHeight) * 4, 0);
 }
 
