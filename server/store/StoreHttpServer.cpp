@@ -1,5 +1,6 @@
 #include "store/StoreHttpServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -17,6 +18,12 @@ constexpr std::size_t kMaxTrackedAddresses = 4096;
 
 http::HttpResponse Answer(int status, const Json& body) {
     return {status, "application/json", body.dump()};
+}
+
+http::HttpResponse AnswerRecord(int status, const Record& record) {
+    http::HttpResponse answer{status, "application/json", {}};
+    AppendRecordJson(answer.body, record);
+    return answer;
 }
 
 http::HttpResponse AnswerError(int status, std::string_view message) {
@@ -52,13 +59,26 @@ http::HttpResponse Guarded(const std::function<http::HttpResponse()>& handler) {
 
 }  // namespace
 
-Json RecordToJson(const Record& record) {
-    Json fields = Json::object();
-    for (const auto& [name, value] : record.fields) fields[name] = ValueToJson(value);
-    return Json{{"objectId", record.objectId},
-                {"createdAt", ValueToJson(DateValue{record.createdMs})},
-                {"updatedAt", ValueToJson(DateValue{record.updatedMs})},
-                {"fields", std::move(fields)}};
+void AppendRecordJson(std::string& out, const Record& record) {
+    // Fields come by name from a read, in the writer's order from a write.
+    std::vector<const std::pair<std::string, FieldValue>*> fields;
+    fields.reserve(record.fields.size());
+    for (const auto& field : record.fields) fields.push_back(&field);
+    std::sort(fields.begin(), fields.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    out += R"({"createdAt":)";
+    AppendJson(out, DateValue{record.createdMs});
+    out += R"(,"fields":{)";
+    for (const auto* field : fields) {
+        if (field != fields.front()) out += ',';
+        AppendJsonString(out, field->first);
+        out += ':';
+        AppendJson(out, field->second);
+    }
+    out += R"(},"objectId":)";
+    AppendJsonString(out, record.objectId);
+    out += R"(,"updatedAt":)";
+    AppendJson(out, DateValue{record.updatedMs});
+    out += '}';
 }
 
 namespace {
@@ -148,7 +168,7 @@ http::HttpResponse StoreHttpServer::Handle(const http::HttpRequest& request) {
             const std::string who = Caller(request);
             CheckClassName(path[1]);
             const RecordWrite write = DecodeWrite(request.body, limits_);
-            return Answer(201, RecordToJson(store_.Create(path[1], write, who)));
+            return AnswerRecord(201, store_.Create(path[1], write, who));
         }
         if (method == "POST" && (is({"classes", "", "count"}) || is({"classes", "", "find"}))) {
             Caller(request);
@@ -156,17 +176,21 @@ http::HttpResponse StoreHttpServer::Handle(const http::HttpRequest& request) {
             if (path[2] == "count")
                 return Answer(200,
                               Json{{"count", store_.Count(path[1], DecodeCount(request.body, limits_))}});
-            Json results = Json::array();
-            for (const auto& record : store_.Find(path[1], DecodeFind(request.body, limits_)))
-                results.push_back(RecordToJson(record));
-            return Answer(200, Json{{"results", std::move(results)}});
+            const std::vector<Record> records = store_.Find(path[1], DecodeFind(request.body, limits_));
+            std::string body = R"({"results":[)";
+            for (const auto& record : records) {
+                if (&record != &records.front()) body += ',';
+                AppendRecordJson(body, record);
+            }
+            body += "]}";
+            return http::HttpResponse{200, "application/json", std::move(body)};
         }
         if (method == "PUT" && is({"classes", "", ""})) {
             const std::string who = Caller(request);
             CheckClassName(path[1]);
             CheckObjectId(path[2]);
             const RecordWrite write = DecodeWrite(request.body, limits_);
-            return Answer(200, RecordToJson(store_.Update(path[1], path[2], write, who)));
+            return AnswerRecord(200, store_.Update(path[1], path[2], write, who));
         }
         return AnswerError(404, "no such endpoint");
     });
