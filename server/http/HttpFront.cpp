@@ -126,9 +126,11 @@ struct Connection {
     int fd = -1;
     std::string address;
     Phase phase = Phase::Idle;
-    // A thread works on the connection: its event came and it is not armed again yet. The sweep
-    // leaves it alone, and nothing but that thread reads the fields below.
-    bool held = false;
+    // A thread works on the connection (or the sweep looks at it): its event came and it is not
+    // armed again yet. Nothing but the holder reads the fields below. Let go only after the
+    // connection is armed again, so nobody closes it (and lets another connection take its
+    // descriptor) before that; the next event's thread may meanwhile wait a moment to take it.
+    std::atomic<bool> held{false};
     Clock::time_point deadline;
     std::string in;
     std::string out;
@@ -169,8 +171,7 @@ struct HttpFront::Impl {
     std::vector<std::thread> threads;
     std::atomic<Clock::rep> nextSweep{0};
 
-    // The table of connections. A held connection's fields belong to the thread holding it; the
-    // map's nodes stay where they are while others come and go.
+    // The table of connections. The map's nodes stay where they are while others come and go.
     std::mutex table;
     std::unordered_map<std::uint64_t, Connection> connections;
     std::uint64_t nextId = kListenId + 1;
@@ -207,16 +208,15 @@ struct HttpFront::Impl {
         std::lock_guard lock(table);
         const auto it = connections.find(id);
         if (it == connections.end()) return nullptr;
-        it->second.held = true;
+        // The thread of its last event armed it and is about to let go.
+        while (it->second.held.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
         return &it->second;
     }
 
-    // Arms the connection for its next event and lets it go. Under the lock, so the sweep cannot
-    // close it (and another connection take its descriptor) between the two.
+    // Arms the connection for its next event, then lets it go.
     void Release(std::uint64_t id, Connection& c) {
-        std::lock_guard lock(table);
-        c.held = false;
         Watch(id, c.fd, c.phase == Phase::Writing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
+        c.held.store(false, std::memory_order_release);
     }
 
     void Accept() {
@@ -459,7 +459,13 @@ struct HttpFront::Impl {
         std::lock_guard lock(table);
         for (auto it = connections.begin(); it != connections.end();) {
             const auto next = std::next(it);
-            if (!it->second.held && now > it->second.deadline) CloseLocked(it);
+            Connection& c = it->second;
+            if (!c.held.exchange(true, std::memory_order_acquire)) {
+                if (now > c.deadline)
+                    CloseLocked(it);
+                else
+                    c.held.store(false, std::memory_order_release);
+            }
             it = next;
         }
         if (listenResting) {
