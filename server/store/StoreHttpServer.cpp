@@ -1,6 +1,5 @@
 #include "store/StoreHttpServer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -60,19 +59,15 @@ http::HttpResponse Guarded(const std::function<http::HttpResponse()>& handler) {
 }  // namespace
 
 void AppendRecordJson(std::string& out, const Record& record) {
-    // Fields come by name from a read, in the writer's order from a write.
-    std::vector<const std::pair<std::string, FieldValue>*> fields;
-    fields.reserve(record.fields.size());
-    for (const auto& field : record.fields) fields.push_back(&field);
-    std::sort(fields.begin(), fields.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     out += R"({"createdAt":)";
     AppendJson(out, DateValue{record.createdMs});
     out += R"(,"fields":{)";
-    for (const auto* field : fields) {
-        if (field != fields.front()) out += ',';
-        AppendJsonString(out, field->first);
+    // A record's fields come by name.
+    for (const auto& [name, value] : record.fields) {
+        if (&name != &record.fields.front().first) out += ',';
+        AppendJsonString(out, name);
         out += ':';
-        AppendJson(out, field->second);
+        AppendJson(out, value);
     }
     out += R"(},"objectId":)";
     AppendJsonString(out, record.objectId);
