@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "HttpClient.h"
 #include "RespClient.h"
 #include "store/SqliteRecordStore.h"
 #include "store/StoreHttpServer.h"
@@ -203,38 +204,49 @@ void BM_SqliteOwnRank(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteOwnRank)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same two queries through the store's HTTP front on loopback, as the game makes them: what
-// compares with Redis, which is always a round trip away.
-void BM_StoreHttpTopTen(benchmark::State& state) {
+// The same two queries through the store's HTTP front on loopback, on one kept connection: what
+// compares with Redis, which is always a round trip away. The last argument picks the client:
+// 0 is cpp-httplib, as the game's cloud clients ask (it writes a request's head and its body with
+// two sends, so the server wakes twice); 1 writes each request with one send, as the Redis client
+// does.
+void RunStoreHttp(benchmark::State& state, bool oneSend, const std::string& path, const std::string& body) {
     auto& data = TheData();
+    const std::vector<std::pair<std::string, std::string>> headers{{kInstallationHeader, data.key.id},
+                                                                   {kTokenHeader, data.key.token}};
+    if (oneSend) {
+        ew::bench::HttpClient client(data.http->Port());
+        for (auto _ : state)
+            if (client.Call("POST", path, headers, body).status != 200)
+                state.SkipWithError("the store did not answer");
+        return;
+    }
     httplib::Client client("http://127.0.0.1:" + std::to_string(data.http->Port()));
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
-    const httplib::Headers headers{{kInstallationHeader, data.key.id}, {kTokenHeader, data.key.token}};
-    const std::string body = R"({"where": [{"field": "score", "op": "gt", "value": 0}],
-        "order": [{"field": "score", "desc": true}, {"field": "playername"}], "limit": 10})";
+    const httplib::Headers httplibHeaders(headers.begin(), headers.end());
     for (auto _ : state) {
-        const auto result = client.Post("/classes/ScoreRanking/find", headers, body, "application/json");
+        const auto result = client.Post(path, httplibHeaders, body, "application/json");
         if (!result || result->status != 200) state.SkipWithError("the store did not answer");
     }
 }
-BENCHMARK(BM_StoreHttpTopTen)->Unit(benchmark::kMicrosecond);
 
-void BM_StoreHttpOwnRank(benchmark::State& state) {
-    auto& data = TheData();
-    httplib::Client client("http://127.0.0.1:" + std::to_string(data.http->Port()));
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    const httplib::Headers headers{{kInstallationHeader, data.key.id}, {kTokenHeader, data.key.token}};
-    const std::int64_t score = state.range(0) == 0 ? data.highScore : data.medianScore;
-    const std::string body =
-        R"({"where": [{"field": "score", "op": "gt", "value": )" + std::to_string(score) + "}]}";
-    for (auto _ : state) {
-        const auto result = client.Post("/classes/ScoreRanking/count", headers, body, "application/json");
-        if (!result || result->status != 200) state.SkipWithError("the store did not answer");
-    }
+void BM_StoreHttpTopTen(benchmark::State& state) {
+    RunStoreHttp(state, state.range(0) == 1, "/classes/ScoreRanking/find",
+                 R"({"where": [{"field": "score", "op": "gt", "value": 0}],
+        "order": [{"field": "score", "desc": true}, {"field": "playername"}], "limit": 10})");
 }
-BENCHMARK(BM_StoreHttpOwnRank)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreHttpTopTen)->ArgName("oneSend")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// First argument as BM_SqliteOwnRank's.
+void BM_StoreHttpOwnRank(benchmark::State& state) {
+    const std::int64_t score = state.range(0) == 0 ? TheData().highScore : TheData().medianScore;
+    RunStoreHttp(state, state.range(1) == 1, "/classes/ScoreRanking/count",
+                 R"({"where": [{"field": "score", "op": "gt", "value": )" + std::to_string(score) + "}]}");
+}
+BENCHMARK(BM_StoreHttpOwnRank)
+    ->ArgNames({"middle", "oneSend"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // A health check among slow clients: argument 0 of them, or 200 spread over ten loopback addresses
 // (127.0.0.2 ...), each part-way through a request head and sending one more byte a second. The

@@ -6,7 +6,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,9 +15,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -93,11 +90,18 @@ const char* ReasonPhrase(int status) {
 }
 
 std::string Serialize(const HttpResponse& response, bool close) {
-    std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonPhrase(response.status) +
-                      "\r\nContent-Type: " + response.contentType +
-                      "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n";
-    if (close) out += "Connection: close\r\n";
-    out += "\r\n";
+    constexpr std::size_t kHeadBytes = 128;  // the status line and headers but the content type
+    std::string out;
+    out.reserve(kHeadBytes + response.contentType.size() + response.body.size());
+    out += "HTTP/1.1 ";
+    out += std::to_string(response.status);
+    out += ' ';
+    out += ReasonPhrase(response.status);
+    out += "\r\nContent-Type: ";
+    out += response.contentType;
+    out += "\r\nContent-Length: ";
+    out += std::to_string(response.body.size());
+    out += close ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n";
     out += response.body;
     return out;
 }
@@ -114,7 +118,6 @@ std::string PeerAddress(const sockaddr_storage& peer) {
 enum class Phase {
     Idle,      // between requests: nothing read yet
     Reading,   // part of a request has arrived
-    Busy,      // a worker holds the request; nothing more is read
     Writing,   // the answer is going out
     Draining,  // a refusal is out; what the client still sends is read and dropped until it closes
 };
@@ -123,6 +126,11 @@ struct Connection {
     int fd = -1;
     std::string address;
     Phase phase = Phase::Idle;
+    // A thread works on the connection (or the sweep looks at it): its event came and it is not
+    // armed again yet. Nothing but the holder reads the fields below. Let go only after the
+    // connection is armed again, so nobody closes it (and lets another connection take its
+    // descriptor) before that; the next event's thread may meanwhile wait a moment to take it.
+    std::atomic<bool> held{false};
     Clock::time_point deadline;
     std::string in;
     std::string out;
@@ -140,24 +148,15 @@ struct Head {
     bool expectsContinue = false;
 };
 
-struct Job {
-    std::uint64_t connection = 0;
-    HttpRequest request;
-    bool keepAlive = true;
-};
-
-struct Done {
-    std::uint64_t connection = 0;
-    std::string bytes;
-    bool close = false;
-};
+constexpr std::uint64_t kListenId = 0;
 
 }  // namespace
 
 std::string HttpRequest::Header(std::string_view name) const {
-    const std::string wanted = LowerText(name);
     for (const auto& [key, value] : headers)
-        if (key == wanted) return value;
+        if (key.size() == name.size() &&
+            std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) { return a == Lower(b); }))
+            return value;
     return {};
 }
 
@@ -167,44 +166,57 @@ struct HttpFront::Impl {
     HttpRefusal refusal;
     int listenFd = -1;
     int epollFd = -1;
-    int wakeFd = -1;
     std::uint16_t port = 0;
     std::atomic<bool> stopping{false};
-    std::thread loop;
-    std::vector<std::thread> workers;
+    std::vector<std::thread> threads;
+    std::atomic<Clock::rep> nextSweep{0};
 
-    // Touched by the loop thread only.
+    // The table of connections. The map's nodes stay where they are while others come and go.
+    std::mutex table;
     std::unordered_map<std::uint64_t, Connection> connections;
-    std::uint64_t nextId = 1;
+    std::uint64_t nextId = kListenId + 1;
     server::AddressCounter perAddress;
     bool listenResting = false;
     std::size_t maxConnections = 0;  // the option, or fewer when the process may not open that many files
 
-    std::mutex mutex;
-    std::condition_variable jobReady;
-    std::deque<Job> jobs;
-    std::deque<Done> done;
-    bool workersStop = false;
-
     Impl(HttpFrontOptions o, HttpHandler h, HttpRefusal r)
         : options(o), handler(std::move(h)), refusal(std::move(r)), perAddress(o.maxConnectionsPerAddress) {}
 
-    // --- the loop thread ------------------------------------------------------------------------
-
-    void Watch(std::uint64_t id, int fd, std::uint32_t events, int op) {
+    void Watch(std::uint64_t id, int fd, std::uint32_t events, int op) const {
         epoll_event ev{};
-        ev.events = events;
+        ev.events = events | EPOLLONESHOT;
         ev.data.u64 = id;
         epoll_ctl(epollFd, op, fd, &ev);
     }
 
-    void Close(std::uint64_t id) {
-        const auto it = connections.find(id);
-        if (it == connections.end()) return;
+    // With the table locked.
+    void CloseLocked(std::unordered_map<std::uint64_t, Connection>::iterator it) {
         epoll_ctl(epollFd, EPOLL_CTL_DEL, it->second.fd, nullptr);
         ::close(it->second.fd);
         perAddress.Remove(it->second.address);
         connections.erase(it);
+    }
+
+    void Close(std::uint64_t id) {
+        std::lock_guard lock(table);
+        const auto it = connections.find(id);
+        if (it != connections.end()) CloseLocked(it);
+    }
+
+    // The connection of an event, held by the calling thread; nullptr when it has been closed since.
+    Connection* Hold(std::uint64_t id) {
+        std::lock_guard lock(table);
+        const auto it = connections.find(id);
+        if (it == connections.end()) return nullptr;
+        // The thread of its last event armed it and is about to let go.
+        while (it->second.held.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+        return &it->second;
+    }
+
+    // Arms the connection for its next event, then lets it go.
+    void Release(std::uint64_t id, Connection& c) {
+        Watch(id, c.fd, c.phase == Phase::Writing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
+        c.held.store(false, std::memory_order_release);
     }
 
     void Accept() {
@@ -214,49 +226,51 @@ struct HttpFront::Impl {
             const int fd =
                 accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
+                std::lock_guard lock(table);
                 // Out of descriptors all the same (another part of the process holds them): the
-                // listener would stay readable and the loop spin, so it rests until the next sweep.
-                if (errno == EMFILE || errno == ENFILE) {
-                    epoll_ctl(epollFd, EPOLL_CTL_DEL, listenFd, nullptr);
+                // listener would stay readable and the threads spin, so it rests until the next sweep.
+                if (errno == EMFILE || errno == ENFILE)
                     listenResting = true;
-                }
+                else
+                    Watch(kListenId, listenFd, EPOLLIN, EPOLL_CTL_MOD);
                 return;
             }
             const std::string address = PeerAddress(peer);
-            const bool full = connections.size() >= maxConnections;
-            if (full || !perAddress.TryAdd(address)) {
+            const int yes = 1;
+            // Answers go out in one write; without this a keep-alive client waits for a delayed ACK.
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            bool full = false;
+            bool taken = false;
+            {
+                std::lock_guard lock(table);
+                full = connections.size() >= maxConnections;
+                taken = !full && perAddress.TryAdd(address);
+                if (taken) {
+                    const std::uint64_t id = nextId++;
+                    Connection& c = connections[id];
+                    c.fd = fd;
+                    c.address = address;
+                    c.deadline = Clock::now() + std::chrono::milliseconds(options.idleTimeoutMs);
+                    Watch(id, fd, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_ADD);
+                }
+            }
+            if (!taken) {
                 // One try at a short answer; a client that cannot take it at once gets the close alone.
                 const std::string bytes = Serialize(
                     refusal(503, full ? "too many connections" : "too many connections from this address"),
                     true);
                 [[maybe_unused]] const ssize_t ignored = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
                 ::close(fd);
-                continue;
             }
-            const int yes = 1;
-            // Answers go out in one write; without this a keep-alive client waits for a delayed ACK.
-            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            const std::uint64_t id = nextId++;
-            Connection& c = connections[id];
-            c.fd = fd;
-            c.address = address;
-            c.deadline = Clock::now() + std::chrono::milliseconds(options.idleTimeoutMs);
-            Watch(id, fd, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_ADD);
         }
     }
 
-    void StartWriting(std::uint64_t id, Connection& c, std::string bytes, bool close) {
+    void StartWriting(Connection& c, std::string bytes, bool close) {
         c.out = std::move(bytes);
         c.sent = 0;
         c.closeAfterWrite = close;
         c.phase = Phase::Writing;
         c.deadline = Clock::now() + std::chrono::milliseconds(options.writeTimeoutMs);
-        Watch(id, c.fd, EPOLLOUT, EPOLL_CTL_MOD);
-        Write(id);
-    }
-
-    void Refuse(std::uint64_t id, Connection& c, int status, std::string_view reason) {
-        StartWriting(id, c, Serialize(refusal(status, reason), true), true);
     }
 
     // The head of the request at the start of c.in, once it is whole; status > 0 when it is refused.
@@ -330,44 +344,74 @@ struct HttpFront::Impl {
         return true;
     }
 
-    // Starts the request at the front of c.in once it has come whole.
-    void TryRequest(std::uint64_t id, Connection& c) {
-        if (c.in.empty()) return;
-        if (c.phase == Phase::Idle) {
-            c.phase = Phase::Reading;
-            c.deadline = Clock::now() + std::chrono::milliseconds(options.requestTimeoutMs);
-        }
-        Head head;
-        int status = 0;
-        std::string reason;
-        if (!ParseHead(c, head, status, reason)) {
-            if (status > 0) Refuse(id, c, status, reason);
-            return;
-        }
-        if (c.in.size() < head.headBytes + head.bodyBytes) {
-            if (head.expectsContinue && !c.continueSent) {
-                static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-                [[maybe_unused]] const ssize_t ignored =
-                    ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
-                c.continueSent = true;
+    // Sends what is left of the answer; false when the connection is gone.
+    bool Write(std::uint64_t id, Connection& c) {
+        while (c.sent < c.out.size()) {
+            const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+            if (n > 0) {
+                c.sent += static_cast<std::size_t>(n);
+                continue;
             }
-            return;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            if (n < 0 && errno == EINTR) continue;
+            Close(id);
+            return false;
         }
-        head.request.body = c.in.substr(head.headBytes, head.bodyBytes);
-        c.in.erase(0, head.headBytes + head.bodyBytes);
-        c.phase = Phase::Busy;
-        c.continueSent = false;
-        // Nothing more is read until the answer is out: a pipelining client waits its turn.
-        Watch(id, c.fd, EPOLLRDHUP, EPOLL_CTL_MOD);
-        {
-            std::lock_guard lock(mutex);
-            jobs.push_back(Job{id, std::move(head.request), head.keepAlive});
+        if (c.closeAfterWrite) {
+            ::shutdown(c.fd, SHUT_WR);
+            c.phase = Phase::Draining;
+            c.deadline = Clock::now() + std::chrono::milliseconds(kDrainMs);
+            return true;
         }
-        jobReady.notify_one();
+        c.out.clear();
+        c.phase = Phase::Idle;
+        c.deadline = Clock::now() + std::chrono::milliseconds(options.idleTimeoutMs);
+        return true;
     }
 
-    void Read(std::uint64_t id) {
-        Connection& c = connections.at(id);
+    // Runs the requests at the front of c.in while they have come whole and their answers went out
+    // at once (a pipelining client is answered in order); false when the connection is gone.
+    bool Serve(std::uint64_t id, Connection& c) {
+        while (!c.in.empty() && c.phase != Phase::Writing && c.phase != Phase::Draining) {
+            if (c.phase == Phase::Idle) {
+                c.phase = Phase::Reading;
+                c.deadline = Clock::now() + std::chrono::milliseconds(options.requestTimeoutMs);
+            }
+            Head head;
+            int status = 0;
+            std::string reason;
+            if (!ParseHead(c, head, status, reason)) {
+                if (status == 0) return true;
+                StartWriting(c, Serialize(refusal(status, reason), true), true);
+                return Write(id, c);
+            }
+            if (c.in.size() < head.headBytes + head.bodyBytes) {
+                if (head.expectsContinue && !c.continueSent) {
+                    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                    [[maybe_unused]] const ssize_t ignored =
+                        ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+                    c.continueSent = true;
+                }
+                return true;
+            }
+            head.request.body = c.in.substr(head.headBytes, head.bodyBytes);
+            c.in.erase(0, head.headBytes + head.bodyBytes);
+            c.continueSent = false;
+            HttpResponse response;
+            try {
+                response = handler(head.request);
+            } catch (const std::exception&) {
+                response = refusal(500, "internal error");
+            }
+            StartWriting(c, Serialize(response, !head.keepAlive), !head.keepAlive);
+            if (!Write(id, c)) return false;
+            if (stopping) return true;
+        }
+        return true;
+    }
+
+    // Reads what has come; false when the connection is gone.
+    bool Read(std::uint64_t id, Connection& c) {
         const std::size_t cap = options.maxHeaderBytes + options.maxBodyBytes;
         char chunk[kReadChunk];
         for (;;) {
@@ -375,147 +419,86 @@ struct HttpFront::Impl {
             if (n > 0 && c.phase == Phase::Draining) continue;
             if (n > 0) {
                 c.in.append(chunk, static_cast<std::size_t>(n));
-                // More than one whole request can hold is refused below; no need to keep reading.
+                // More than one whole request can hold is refused by Serve; no need to keep reading.
                 if (c.in.size() > cap) break;
                 continue;
             }
             if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                 Close(id);
-                return;
+                return false;
             }
             if (errno != EINTR) break;
         }
-        if (c.phase != Phase::Draining) TryRequest(id, c);
+        return true;
     }
 
-    void Write(std::uint64_t id) {
-        Connection& c = connections.at(id);
-        while (c.sent < c.out.size()) {
-            const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
-            if (n > 0) {
-                c.sent += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-            if (n < 0 && errno == EINTR) continue;
+    // One event of a connection, on the thread that took it.
+    void OnEvent(std::uint64_t id, std::uint32_t what) {
+        Connection* held = Hold(id);
+        if (!held) return;
+        Connection& c = *held;
+        bool open = true;
+        // An error or hang-up closes before any I/O; a half-close only when no I/O is due.
+        if (what & (EPOLLERR | EPOLLHUP)) {  // NOLINT(bugprone-branch-clone)
             Close(id);
-            return;
+            open = false;
+        } else if (what & EPOLLOUT) {
+            open = Write(id, c) && Serve(id, c);
+        } else if (what & EPOLLIN) {
+            open = Read(id, c) && (c.phase == Phase::Draining || Serve(id, c));
+        } else if (what & EPOLLRDHUP) {
+            // The client hung up before it sent a request: nobody to answer.
+            Close(id);
+            open = false;
         }
-        if (c.closeAfterWrite) {
-            ::shutdown(c.fd, SHUT_WR);
-            c.phase = Phase::Draining;
-            c.deadline = Clock::now() + std::chrono::milliseconds(kDrainMs);
-            Watch(id, c.fd, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
-            return;
-        }
-        c.out.clear();
-        c.phase = Phase::Idle;
-        c.deadline = Clock::now() + std::chrono::milliseconds(options.idleTimeoutMs);
-        Watch(id, c.fd, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
-        TryRequest(id, c);
-    }
-
-    void TakeAnswers() {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t ignored = ::read(wakeFd, &count, sizeof count);
-        std::deque<Done> ready;
-        {
-            std::lock_guard lock(mutex);
-            ready.swap(done);
-        }
-        for (Done& d : ready) {
-            const auto it = connections.find(d.connection);
-            // The client may have gone while its request ran.
-            if (it == connections.end() || it->second.phase != Phase::Busy) continue;
-            StartWriting(d.connection, it->second, std::move(d.bytes), d.close);
-        }
+        if (open) Release(id, c);
     }
 
     void SweepDeadlines() {
         const auto now = Clock::now();
-        std::vector<std::uint64_t> late;
-        for (const auto& [id, c] : connections)
-            if (c.phase != Phase::Busy && now > c.deadline) late.push_back(id);
-        for (std::uint64_t id : late) Close(id);
-    }
-
-    void RunLoop() {
-        constexpr std::uint64_t kListenId = 0;
-        constexpr std::uint64_t kWakeId = ~std::uint64_t{0};
-        Watch(kListenId, listenFd, EPOLLIN, EPOLL_CTL_ADD);
-        Watch(kWakeId, wakeFd, EPOLLIN, EPOLL_CTL_ADD);
-        std::vector<epoll_event> events(256);
-        auto lastSweep = Clock::now();
-        while (!stopping) {
-            const int n = epoll_wait(epollFd, events.data(), static_cast<int>(events.size()), kSweepMs);
-            for (int i = 0; i < n; ++i) {
-                const std::uint64_t id = events[i].data.u64;
-                const std::uint32_t what = events[i].events;
-                if (id == kListenId) {
-                    Accept();
-                    continue;
-                }
-                if (id == kWakeId) {
-                    TakeAnswers();
-                    continue;
-                }
-                const auto it = connections.find(id);
-                if (it == connections.end()) continue;
-                // An error or hang-up closes before any I/O; a half-close only when no I/O is due.
-                if (what & (EPOLLERR | EPOLLHUP)) {  // NOLINT(bugprone-branch-clone)
-                    Close(id);
-                } else if (what & EPOLLOUT) {
-                    Write(id);
-                } else if (what & EPOLLIN) {
-                    Read(id);
-                } else if (what & EPOLLRDHUP) {
-                    // The client hung up while its request runs or before it sent one: nobody to answer.
-                    Close(id);
-                }
+        std::lock_guard lock(table);
+        for (auto it = connections.begin(); it != connections.end();) {
+            const auto next = std::next(it);
+            Connection& c = it->second;
+            if (!c.held.exchange(true, std::memory_order_acquire)) {
+                if (now > c.deadline)
+                    CloseLocked(it);
+                else
+                    c.held.store(false, std::memory_order_release);
             }
-            const auto now = Clock::now();
-            if (now - lastSweep >= std::chrono::milliseconds(kSweepMs)) {
-                lastSweep = now;
-                SweepDeadlines();
-                if (listenResting) {
-                    listenResting = false;
-                    Watch(kListenId, listenFd, EPOLLIN, EPOLL_CTL_ADD);
-                }
-            }
+            it = next;
+        }
+        if (listenResting) {
+            listenResting = false;
+            Watch(kListenId, listenFd, EPOLLIN, EPOLL_CTL_MOD);
         }
     }
 
-    // --- the workers ----------------------------------------------------------------------------
-
-    void RunWorker() {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex);
-                jobReady.wait(lock, [&] { return workersStop || !jobs.empty(); });
-                if (jobs.empty()) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-            }
-            HttpResponse response;
-            try {
-                response = handler(job.request);
-            } catch (const std::exception&) {
-                response = refusal(500, "internal error");
-            }
-            {
-                std::lock_guard lock(mutex);
-                done.push_back(Done{job.connection, Serialize(response, !job.keepAlive), !job.keepAlive});
-            }
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t ignored = ::write(wakeFd, &one, sizeof one);
+    // One serving thread. It takes one event at a time: the others wait for the rest meanwhile, so
+    // a long request holds up only its own connection.
+    void RunThread() {
+        while (!stopping) {
+            epoll_event event{};
+            const int n = epoll_wait(epollFd, &event, 1, kSweepMs);
+            if (n == 1 && event.data.u64 == kListenId)
+                Accept();
+            else if (n == 1)
+                OnEvent(event.data.u64, event.events);
+            // The first thread to see the sweep due does it.
+            const Clock::rep now = Clock::now().time_since_epoch().count();
+            Clock::rep due = nextSweep.load(std::memory_order_relaxed);
+            if (now >= due &&
+                nextSweep.compare_exchange_strong(
+                    due, now + std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(kSweepMs))
+                                   .count()))
+                SweepDeadlines();
         }
     }
 
     void CloseDescriptors() {
         for (auto& [id, c] : connections) ::close(c.fd);
         connections.clear();
-        for (int* fd : {&listenFd, &epollFd, &wakeFd}) {
+        for (int* fd : {&listenFd, &epollFd}) {
             if (*fd >= 0) ::close(*fd);
             *fd = -1;
         }
@@ -536,7 +519,7 @@ bool HttpFront::Start(const std::string& host, std::uint16_t port, std::string* 
         s.CloseDescriptors();
         return false;
     };
-    if (s.loop.joinable()) return fail("already serving on port " + std::to_string(s.port));
+    if (!s.threads.empty()) return fail("already serving on port " + std::to_string(s.port));
     const std::string where = host + ":" + std::to_string(port);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -560,8 +543,7 @@ bool HttpFront::Start(const std::string& host, std::uint16_t port, std::string* 
     s.port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(local).sin6_port
                                                : reinterpret_cast<sockaddr_in&>(local).sin_port);
     s.epollFd = epoll_create1(EPOLL_CLOEXEC);
-    s.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (s.epollFd < 0 || s.wakeFd < 0)
+    if (s.epollFd < 0)
         return fail("cannot make the event loop: " + std::string(strerror(errno)));
     // Past the descriptor limit accept fails and the listener stays readable: the loop would spin.
     // Connections beyond the limit are refused instead.
@@ -572,10 +554,9 @@ bool HttpFront::Start(const std::string& host, std::uint16_t port, std::string* 
                                                                        ? files.rlim_cur - kSpareDescriptors
                                                                        : 1);
     s.stopping = false;
-    s.workersStop = false;
-    for (int i = 0; i < std::max(1, s.options.workerThreads); ++i)
-        s.workers.emplace_back([&s] { s.RunWorker(); });
-    s.loop = std::thread([&s] { s.RunLoop(); });
+    s.listenResting = false;
+    s.Watch(kListenId, s.listenFd, EPOLLIN, EPOLL_CTL_ADD);
+    for (int i = 0; i < std::max(1, s.options.threads); ++i) s.threads.emplace_back([&s] { s.RunThread(); });
     return true;
 }
 
@@ -585,18 +566,10 @@ std::uint16_t HttpFront::Port() const {
 
 void HttpFront::Stop() {
     Impl& s = *impl_;
-    if (!s.loop.joinable()) return;
+    if (s.threads.empty()) return;
     s.stopping = true;
-    s.loop.join();
-    {
-        std::lock_guard lock(s.mutex);
-        s.workersStop = true;
-    }
-    s.jobReady.notify_all();
-    for (auto& worker : s.workers) worker.join();
-    s.workers.clear();
-    s.jobs.clear();
-    s.done.clear();
+    for (auto& thread : s.threads) thread.join();
+    s.threads.clear();
     s.CloseDescriptors();
 }
 

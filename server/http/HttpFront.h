@@ -1,10 +1,12 @@
 #pragma once
-// An event-driven HTTP/1.1 server. One thread reads and writes every connection through epoll; a
-// few worker threads run the handler on whole requests. A connection costs a buffer, never a
-// thread, so clients that send or read slowly cannot starve the others: a request must arrive whole
-// within requestTimeoutMs of its first byte, a connection idle between requests is closed after
-// idleTimeoutMs, an answer must be taken within writeTimeoutMs, and one address holds at most
-// maxConnectionsPerAddress connections (the next is answered 503 and closed).
+// An event-driven HTTP/1.1 server. A few threads share one epoll set of every connection: each waits
+// for the next connection with something to do, reads it, runs the handler on a request once it has
+// come whole and writes the answer itself, so an answer costs no hand-off between threads. A
+// connection is armed for one event at a time (EPOLLONESHOT), so one thread at a time holds it, and
+// it costs a buffer, never a thread: clients that send or read slowly cannot starve the others. A
+// request must arrive whole within requestTimeoutMs of its first byte, a connection idle between
+// requests is closed after idleTimeoutMs, an answer must be taken within writeTimeoutMs, and one
+// address holds at most maxConnectionsPerAddress connections (the next is answered 503 and closed).
 //
 // Requests carry their body with Content-Length (chunked bodies: 411); the head is at most
 // maxHeaderBytes (431), the body at most maxBodyBytes (413). Answers always carry Content-Length.
@@ -26,7 +28,9 @@
 namespace ew::http {
 
 struct HttpFrontOptions {
-    int workerThreads = 2;
+    // Threads serving connections. A handler runs on the thread that read its request, so this many
+    // requests run at once, and while all of them run nothing is read or written.
+    int threads = 3;
     int maxConnections = 4096;          // fewer when the process may open fewer files
     int maxConnectionsPerAddress = 64;  // 0: no cap
     int requestTimeoutMs = 10000;
@@ -53,7 +57,7 @@ struct HttpResponse {
     std::string body;
 };
 
-// Runs on a worker thread, several at once when there are several workers.
+// Runs on a serving thread, several at once when there are several threads.
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 // The answer to a request the front refuses itself (or a handler that threw), from its status and
 // a short reason.
@@ -69,7 +73,8 @@ public:
     // Binds host:port (port 0: any free port) and starts serving; false with the reason otherwise.
     bool Start(const std::string& host, std::uint16_t port, std::string* error);
     std::uint16_t Port() const;
-    // Stops accepting and reading, lets the workers finish the requests they hold, closes everything.
+    // Stops accepting and reading, lets the threads finish and answer the requests they hold, closes
+    // everything.
     void Stop();
 
 private:

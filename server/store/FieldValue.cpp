@@ -1,5 +1,7 @@
 #include "store/FieldValue.h"
 
+#include <charconv>
+
 #include "platform/cloud/CloudDate.h"
 #include "store/StoreError.h"
 
@@ -59,20 +61,70 @@ FieldValue ValueFromJson(const Json& json, const std::string& what, std::size_t 
     throw BadRequest(what + ": not a field value (integer, number, boolean, string or {\"date\": ...})");
 }
 
-Json ValueToJson(const FieldValue& value) {
-    switch (TypeOf(value)) {
-        case FieldType::Int:
-            return std::get<std::int64_t>(value);
-        case FieldType::Double:
-            return std::get<double>(value);
-        case FieldType::Bool:
-            return std::get<bool>(value);
-        case FieldType::String:
-            return std::get<std::string>(value);
-        case FieldType::Date:
-            return Json{{"date", FormatCloudDate(std::get<DateValue>(value).unixMs)}};
+void AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 15];
+                } else {
+                    out += ch;
+                }
+        }
     }
-    return nullptr;
+    out += '"';
+}
+
+void AppendJson(std::string& out, const FieldValue& value) {
+    switch (TypeOf(value)) {
+        case FieldType::Int: {
+            char text[24];
+            const auto end = std::to_chars(text, text + sizeof text, std::get<std::int64_t>(value)).ptr;
+            out.append(text, end);
+            return;
+        }
+        case FieldType::Double:
+            // The shortest text that reads back the same double is nlohmann's to write.
+            out += Json(std::get<double>(value)).dump();
+            return;
+        case FieldType::Bool:
+            out += std::get<bool>(value) ? "true" : "false";
+            return;
+        case FieldType::String:
+            AppendJsonString(out, std::get<std::string>(value));
+            return;
+        case FieldType::Date:
+            out += R"({"date":")";
+            out += FormatCloudDate(std::get<DateValue>(value).unixMs);
+            out += "\"}";
+            return;
+    }
 }
 
 FieldValue CoerceTo(const FieldValue& value, FieldType type, const std::string& field) {

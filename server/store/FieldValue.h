@@ -30,7 +30,11 @@ bool TypeFromName(std::string_view name, FieldType* type);
 // Reads a JSON value as a field value; throws StoreError 400 naming `what` for anything else (null,
 // arrays, objects other than a date, strings longer than maxStringBytes).
 FieldValue ValueFromJson(const Json& json, const std::string& what, std::size_t maxStringBytes);
-Json ValueToJson(const FieldValue& value);
+// Appends the value's JSON text to out, as nlohmann::json would write it (no spaces).
+void AppendJson(std::string& out, const FieldValue& value);
+// Appends the text as a JSON string, escaped as nlohmann::json escapes it. The text must be UTF-8,
+// which every stored string is: they all came in as JSON.
+void AppendJsonString(std::string& out, std::string_view text);
 // The value as a field of `type` holds it: an integer is taken where a double is expected; any
 // other mismatch throws StoreError 400 naming the field and both types.
 FieldValue CoerceTo(const FieldValue& value, FieldType type, const std::string& field);

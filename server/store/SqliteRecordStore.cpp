@@ -241,10 +241,19 @@ Installation SqliteRecordStore::RegisterInstallation() {
 }
 
 bool SqliteRecordStore::CheckInstallation(const std::string& id, const std::string& token) {
+    // Ids that exist, with their token hashes: every request asks, and the answer never changes.
+    constexpr std::size_t kMaxKnownInstallations = 65536;
+    const std::string hash = Sha256Hex(token);
     std::lock_guard lock(mutex_);
-    const Reused select = Prepared("SELECT tokenHash FROM installations WHERE id = ?1");
-    select->Bind(1, std::string_view(id));
-    return select->Step() && SameSecret(select->Text(0), Sha256Hex(token));
+    auto known = knownInstallations_.find(id);
+    if (known == knownInstallations_.end()) {
+        const Reused select = Prepared("SELECT tokenHash FROM installations WHERE id = ?1");
+        select->Bind(1, std::string_view(id));
+        if (!select->Step()) return false;
+        if (knownInstallations_.size() >= kMaxKnownInstallations) knownInstallations_.clear();
+        known = knownInstallations_.emplace(id, select->Text(0)).first;
+    }
+    return SameSecret(known->second, hash);
 }
 
 void SqliteRecordStore::MakeClass(const ClassSchema& cls) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "store/RecordStore.h"
@@ -71,6 +72,7 @@ private:
     StoreLimits limits_;
     std::map<std::string, Schema> classes_;  // fixed after the constructor
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;
+    std::unordered_map<std::string, std::string> knownInstallations_;  // id -> token hash, as stored
 };
 
 }  // namespace ew::store

@@ -19,6 +19,12 @@ http::HttpResponse Answer(int status, const Json& body) {
     return {status, "application/json", body.dump()};
 }
 
+http::HttpResponse AnswerRecord(int status, const Record& record) {
+    http::HttpResponse answer{status, "application/json", {}};
+    AppendRecordJson(answer.body, record);
+    return answer;
+}
+
 http::HttpResponse AnswerError(int status, std::string_view message) {
     return Answer(status, Json{{"error", message}});
 }
@@ -52,13 +58,22 @@ http::HttpResponse Guarded(const std::function<http::HttpResponse()>& handler) {
 
 }  // namespace
 
-Json RecordToJson(const Record& record) {
-    Json fields = Json::object();
-    for (const auto& [name, value] : record.fields) fields[name] = ValueToJson(value);
-    return Json{{"objectId", record.objectId},
-                {"createdAt", ValueToJson(DateValue{record.createdMs})},
-                {"updatedAt", ValueToJson(DateValue{record.updatedMs})},
-                {"fields", std::move(fields)}};
+void AppendRecordJson(std::string& out, const Record& record) {
+    out += R"({"createdAt":)";
+    AppendJson(out, DateValue{record.createdMs});
+    out += R"(,"fields":{)";
+    // A record's fields come by name.
+    for (const auto& [name, value] : record.fields) {
+        if (&name != &record.fields.front().first) out += ',';
+        AppendJsonString(out, name);
+        out += ':';
+        AppendJson(out, value);
+    }
+    out += R"(},"objectId":)";
+    AppendJsonString(out, record.objectId);
+    out += R"(,"updatedAt":)";
+    AppendJson(out, DateValue{record.updatedMs});
+    out += '}';
 }
 
 namespace {
@@ -148,7 +163,7 @@ http::HttpResponse StoreHttpServer::Handle(const http::HttpRequest& request) {
             const std::string who = Caller(request);
             CheckClassName(path[1]);
             const RecordWrite write = DecodeWrite(request.body, limits_);
-            return Answer(201, RecordToJson(store_.Create(path[1], write, who)));
+            return AnswerRecord(201, store_.Create(path[1], write, who));
         }
         if (method == "POST" && (is({"classes", "", "count"}) || is({"classes", "", "find"}))) {
             Caller(request);
@@ -156,17 +171,21 @@ http::HttpResponse StoreHttpServer::Handle(const http::HttpRequest& request) {
             if (path[2] == "count")
                 return Answer(200,
                               Json{{"count", store_.Count(path[1], DecodeCount(request.body, limits_))}});
-            Json results = Json::array();
-            for (const auto& record : store_.Find(path[1], DecodeFind(request.body, limits_)))
-                results.push_back(RecordToJson(record));
-            return Answer(200, Json{{"results", std::move(results)}});
+            const std::vector<Record> records = store_.Find(path[1], DecodeFind(request.body, limits_));
+            std::string body = R"({"results":[)";
+            for (const auto& record : records) {
+                if (&record != &records.front()) body += ',';
+                AppendRecordJson(body, record);
+            }
+            body += "]}";
+            return http::HttpResponse{200, "application/json", std::move(body)};
         }
         if (method == "PUT" && is({"classes", "", ""})) {
             const std::string who = Caller(request);
             CheckClassName(path[1]);
             CheckObjectId(path[2]);
             const RecordWrite write = DecodeWrite(request.body, limits_);
-            return Answer(200, RecordToJson(store_.Update(path[1], path[2], write, who)));
+            return AnswerRecord(200, store_.Update(path[1], path[2], write, who));
         }
         return AnswerError(404, "no such endpoint");
     });

@@ -29,9 +29,10 @@ namespace ew::store {
 inline constexpr const char* kInstallationHeader = "X-Emberwalk-Installation";
 inline constexpr const char* kTokenHeader = "X-Emberwalk-Token";
 
-// A record as the API shows it: {"objectId", "createdAt", "updatedAt", "fields": {...}}. By hand:
-// Record keeps milliseconds and a list of fields, its JSON dates and an object of fields.
-Json RecordToJson(const Record& record);
+// Appends a record as the API shows it, {"createdAt", "fields": {...}, "objectId", "updatedAt"},
+// with the keys of every object in name order and no spaces (as nlohmann::json writes it). Written
+// straight into the answer, since building a JSON tree first cost more than the query behind it.
+void AppendRecordJson(std::string& out, const Record& record);
 
 struct StoreHttpOptions {
     http::HttpFrontOptions front;  // its maxBodyBytes is taken from the store's limits

@@ -2,7 +2,9 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/TestStoreServer.h"
 
@@ -223,6 +225,34 @@ TEST_F(StoreHttp, EveryFieldTypeComesBackAsWritten) {
     // A field or class nobody wrote matches nothing, and is no error.
     EXPECT_EQ(count(R"([{"field": "nosuchfield", "op": "eq", "value": 1}])"), 0);
     EXPECT_EQ(Call("POST", "/classes/NoSuchClass/count", "{}", &key).body.value("count", -1), 0);
+}
+
+TEST_F(StoreHttp, RecordsAreWrittenAsCompactJsonWithKeysInNameOrder) {
+    // The answers are written as text, not through a JSON library: each must be the very text
+    // nlohmann::json writes for what it reads from it, and read back the fields as written.
+    const Key key = Register();
+    const std::vector<Json> cases = {
+        {{"name", "quote\" backslash\\ slash/ \b\f\n\r\t \x01\x1f \x7f"}, {"count", INT64_MIN}},
+        {{"name", "\xc3\xa9 \xe2\x98\x83 \xf0\x9f\x98\x80"}, {"rate", 2.0}, {"on", false}},
+        {{"rate", 0.1}, {"day", {{"date", "1970-01-01T00:00:00.000Z"}}}, {"count", INT64_MAX}, {"on", true}},
+        {{"rate", 1e300}, {"name", ""}},
+        {{"rate", -2.5e-300}},
+    };
+    httplib::Client client(server.url());
+    const httplib::Headers headers{{store::kInstallationHeader, key.id}, {store::kTokenHeader, key.token}};
+    for (const Json& fields : cases) {
+        const auto created =
+            client.Post("/classes/Kinds", headers, Json{{"fields", fields}}.dump(), "application/json");
+        ASSERT_TRUE(created && created->status == 201) << fields.dump();
+        const Json record = Json::parse(created->body);
+        EXPECT_EQ(created->body, record.dump());
+        EXPECT_EQ(record["fields"], fields);
+        const Json where = {{"where", {{{"field", "objectId"}, {"op", "eq"}, {"value", record["objectId"]}}}}};
+        const auto found = client.Post("/classes/Kinds/find", headers, where.dump(), "application/json");
+        ASSERT_TRUE(found && found->status == 200) << fields.dump();
+        EXPECT_EQ(found->body, Json::parse(found->body).dump());
+        EXPECT_EQ(found->body, (Json{{"results", Json::array({record})}}.dump()));
+    }
 }
 
 }  // namespace
