@@ -35,6 +35,7 @@
 #include "presentation/PresentationComponents.h"
 #include "services/AdConst.h"
 #include "services/AnalyticsManager.h"
+#include "stage/ExplosiveComponents.h"
 
 namespace ew {
 
@@ -47,6 +48,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterRenderComponents(registry);
     RegisterClassicComponents(registry);
+    RegisterExplosiveComponents(registry);
     RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }
