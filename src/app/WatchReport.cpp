@@ -30,7 +30,9 @@ OrderedJson Describe(const World& world, const GameObject& object) {
     };
     OrderedJson components = OrderedJson::array();
     for (const auto& component : object.components()) {
-        const ComponentType* type = world.registry().Find(std::type_index(typeid(*component)));
+        // Not typeid(*component): clang warns that unique_ptr's operator* inside typeid is evaluated.
+        const Component& c = *component;
+        const ComponentType* type = world.registry().Find(std::type_index(typeid(c)));
         if (!type) continue;
         OrderedJson fields = OrderedJson::object();
         for (const FieldInfo& field : type->fields) fields[field.name] = field.write(*component, writer);

@@ -127,9 +127,9 @@ struct PhysicsWorld::Impl {
             return a.dynamic || b.dynamic;
         }
         struct Side {
-            int layer;
-            const BodyEntry* body;
-            bool dynamic, trigger, empty;
+            int layer = 0;
+            const BodyEntry* body = nullptr;
+            bool dynamic = false, trigger = false, empty = false;
             bool meetsStatic = false;
         };
         static Side Describe(const btCollisionObject* o) {
