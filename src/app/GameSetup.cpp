@@ -36,6 +36,7 @@
 #include "services/AdConst.h"
 #include "services/AnalyticsManager.h"
 #include "stage/StageComponents.h"
+#include "stage/ExplosiveComponents.h"
 
 namespace ew {
 
@@ -49,6 +50,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterRenderComponents(registry);
     RegisterClassicComponents(registry);
     RegisterStageComponents(registry);
+    RegisterExplosiveComponents(registry);
     RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }

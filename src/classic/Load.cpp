@@ -202,8 +202,12 @@ Task Load::StageLoad(Callback callback, int no) {
                                        ? Request<Prefab>(_stageTutorialReference, 0)
                                        : Request<Prefab>(_stageReference, no);
     co_await Until([&request] { return request.IsDone(); });
-    // 2. A failed load keeps the template there was.
-    if (request.Succeeded()) stage = request.result();
+    // 2. A failed load keeps the template there was; why it failed (the file, object and field of
+    // bad stage data) goes to the log.
+    if (request.Succeeded())
+        stage = request.result();
+    else if (request.Valid() && !request.key().empty())
+        world().Log(request.error());
     if (SceneData::Instance().referer == SceneName::Load) latestStage = stage;
     // 3.
     Notify(callback);
@@ -226,7 +230,10 @@ Task Load::NextStageLoadAsync(int currentStageNo) {
                                        : Request<Prefab>(_stageReference, currentStageNo + 1);
     co_await Until([&request] { return request.IsDone(); });
     // 3.
-    if (request.Succeeded()) nextStage = request.result();
+    if (request.Succeeded())
+        nextStage = request.result();
+    else if (request.Valid() && !request.key().empty())
+        world().Log(request.error());
 }
 
 Task Load::LoadChara(int no, Callback callback) {
