@@ -5,6 +5,7 @@
 #include "app/DemoPanel.h"
 #include "classic/ClassicComponents.h"
 #include "classic/GameManager.h"
+#include "enemies/EnemyComponents.h"
 #include "foundation/SaveData.h"
 #include "foundation/TutorialHold.h"
 #include "foundation/UnlockAnnouncement.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterRenderComponents(registry);
     RegisterClassicComponents(registry);
+    RegisterEnemyComponents(registry);
     RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }
