@@ -7,6 +7,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Scenario.h"
+#include "app/StageOpen.h"
 #include "classic/ClassicComponents.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/assets/AssetCatalogue.h"
@@ -179,6 +180,17 @@ std::optional<std::string> Application::Screenshot(const std::filesystem::path& 
     return std::nullopt;
 }
 
+void Application::OpenFirstScene(const InteractiveOptions& options) {
+    if (!options.stage) {
+        world_->LoadSceneNow(options.scene);
+        return;
+    }
+    const AssetCatalogue& catalogue = *world_->GetSystem<AssetCatalogue>();
+    const std::optional<std::string> key = FindStageTemplate(catalogue, *options.stage);
+    if (!key) throw std::invalid_argument(UnknownStageMessage(catalogue, *options.stage));
+    OpenStage(*world_, *key);
+}
+
 int Application::RunInteractive(const InteractiveOptions& options) {
     ApplicationOptions o;
     o.assetsDir = options.assets ? *options.assets : DefaultAssetsDir();
@@ -198,7 +210,7 @@ int Application::RunInteractive(const InteractiveOptions& options) {
         }
         if (windowed) {
             Application& app = *windowed;
-            app.world().LoadSceneNow(options.scene);
+            app.OpenFirstScene(options);
             WindowedLoopOptions loop;
             loop.screenshots = options.screenshots;
             if (auto* ui = app.world().GetSystem<UiSystem>())
@@ -207,7 +219,7 @@ int Application::RunInteractive(const InteractiveOptions& options) {
         }
     }
     Application app(o);
-    app.world().LoadSceneNow(options.scene);
+    app.OpenFirstScene(options);
     // The headless demo: the start scene for ten seconds, or until the last screenshot (drawn offscreen).
     int status = 0;
     std::size_t nextShot = 0;

@@ -58,6 +58,8 @@ struct InteractiveOptions {
     bool headless = false;
     std::optional<std::filesystem::path> assets;
     std::string scene{SceneName::Load};  // the start-up scene
+    // A stage template (key or name) to open the Classic scene on, through the start-up scene.
+    std::optional<std::string> stage;
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
     TestAdMode ads = TestAdMode::Ready;
     std::optional<std::string> server;  // the analytics server; else the data folder's setting
@@ -105,6 +107,10 @@ public:
     std::optional<std::string> Screenshot(const std::filesystem::path& path);
 
 private:
+    // The scene of a run without a scenario, or the start-up scene on the stage it asks for; throws
+    // std::invalid_argument for a stage that is no template, before anything is played or saved.
+    void OpenFirstScene(const InteractiveOptions& options);
+
     ApplicationOptions options_;
     ProjectSettings settings_;
     ComponentRegistry registry_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "foundation/SceneNames.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/SceneLibrary.h"
 
@@ -40,7 +41,7 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
                        Vec2 screen) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
     const std::set<std::string> kinds = {"frames", "seconds",       "tap",        "click", "tap_object",
-                                         "until",  "advance_clock", "screenshot", "ads"};
+                                         "until",  "advance_clock", "screenshot", "ads",   "snapshot"};
     std::string kind;
     for (const auto& [key, v] : s.items()) {
         if (key == "max_frames") continue;
@@ -72,6 +73,7 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
     if (kind == "tap_object") return step::TapObject{Text(v, source, f)};
     if (kind == "screenshot") return step::Screenshot{Text(v, source, f)};
     if (kind == "ads") return step::Ads{AdMode(v, source, f)};
+    if (kind == "snapshot") return step::Snapshot{Text(v, source, f)};
     if (kind == "until") {
         if (!s.contains("max_frames")) Fail(source, field + ".max_frames", "an until step needs max_frames");
         return step::Until{Text(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
@@ -85,7 +87,8 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
 
 Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
     if (!doc.is_object()) throw ScenarioError(source + ": the file must hold a JSON object");
-    const std::set<std::string> keys = {"data_dir", "clock", "seed", "scene", "steps", "save", "ads", "screen"};
+    const std::set<std::string> keys = {"data_dir", "clock", "seed",   "scene", "steps",
+                                        "save",     "ads",   "screen", "stage", "watch"};
     for (const auto& [key, v] : doc.items())
         if (!keys.count(key)) Fail(source, key, "unknown key");
     Scenario sc;
@@ -136,8 +139,21 @@ Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
         sc.screenWidth = v[0].get<int>();
         sc.screenHeight = v[1].get<int>();
     }
-    if (!doc.contains("scene")) Fail(source, "scene", "the scene to open is missing");
-    sc.scene = Text(doc["scene"], source, "scene");
+    if (doc.contains("stage")) {
+        if (doc.contains("scene"))
+            Fail(source, "stage",
+                 "a stage opens the Classic scene through the start-up scene: give scene or stage");
+        sc.stage = Text(doc["stage"], source, "stage");
+        sc.scene = SceneName::Load;
+    } else {
+        if (!doc.contains("scene")) Fail(source, "scene", "the scene (or the stage) to open is missing");
+        sc.scene = Text(doc["scene"], source, "scene");
+    }
+    if (doc.contains("watch")) {
+        if (!doc["watch"].is_array()) Fail(source, "watch", "expected a list of object paths");
+        for (std::size_t i = 0; i < doc["watch"].size(); ++i)
+            sc.watch.push_back(Text(doc["watch"][i], source, "watch[" + std::to_string(i) + "]"));
+    }
     if (!SceneLibrary::IsValidName(sc.scene)) Fail(source, "scene", "not a scene name: '" + sc.scene + "'");
     if (doc.contains("steps")) {
         if (!doc["steps"].is_array()) Fail(source, "steps", "expected a list of steps");
@@ -174,7 +190,7 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
 
 std::string DescribeStep(std::size_t index, const ScenarioStep& s) {
     static constexpr const char* kNames[] = {"frames", "seconds",       "tap",        "click", "tap_object",
-                                             "until",  "advance_clock", "screenshot", "ads"};
+                                             "until",  "advance_clock", "screenshot", "ads",   "snapshot"};
     return "steps[" + std::to_string(index) + "] (" + kNames[s.index()] + ")";
 }
 

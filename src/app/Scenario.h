@@ -35,10 +35,14 @@ struct Screenshot {
     std::filesystem::path path;
 };  // absolute, or relative to the file's folder
 struct Ads { TestAdMode mode; };  // the ad network answers so from now on
+struct Snapshot {
+    std::string label;
+};  // the watched objects as they are now, into the report
 }  // namespace step
 
-using ScenarioStep = std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject,
-                                  step::Until, step::AdvanceClock, step::Screenshot, step::Ads>;
+using ScenarioStep =
+    std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject, step::Until,
+                 step::AdvanceClock, step::Screenshot, step::Ads, step::Snapshot>;
 
 struct Scenario {
     static constexpr int kScreenWidth = 1080;
@@ -55,7 +59,12 @@ struct Scenario {
     int screenWidth = kScreenWidth;
     int screenHeight = kScreenHeight;
     std::string scene;
+    // A stage template (key or name) the run opens the Classic scene on, through the start-up
+    // scene; then `scene` is the start-up scene.
+    std::optional<std::string> stage;
     std::vector<ScenarioStep> steps;
+    // Object paths whose state the report shows at the end and at each screenshot and snapshot.
+    std::vector<std::string> watch;
     // Save keys with their stored strings, written to the save file before the run in the file's order.
     std::vector<std::pair<std::string, std::string>> save;
     // The built-in ad network's mode and the placements that report no fill.

@@ -4,8 +4,11 @@
 
 #include "app/Application.h"
 #include "app/ClassicScenarioHooks.h"
+#include "app/StageOpen.h"
+#include "app/WatchReport.h"
 #include "foundation/SaveData.h"
 #include "platform/ads/TestAdNetwork.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/core/World.h"
 #include "platform/render/ObjectLocator.h"
 #include "platform/ui/Text.h"
@@ -150,6 +153,7 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
     } else if (auto* ads = std::get_if<step::Ads>(&s)) {
         if (auto* network = app_.world().GetSystem<TestAdNetwork>()) network->SetMode(ads->mode);
     }
+    // A snapshot step only records (in Run).
     return std::nullopt;
 }
 
@@ -169,22 +173,44 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
     }
     if (!app_.world().scenes().Find(scenario.scene))
         throw ScenarioError(scenario.source + ": field 'scene': unknown scene '" + scenario.scene + "'");
+    std::optional<std::string> stageKey;
+    if (scenario.stage) {
+        const auto* catalogue = app_.world().GetSystem<AssetCatalogue>();
+        if (catalogue) stageKey = FindStageTemplate(*catalogue, *scenario.stage);
+        if (!stageKey)
+            throw ScenarioError(scenario.source + ": field 'stage': " +
+                                (catalogue ? UnknownStageMessage(*catalogue, *scenario.stage)
+                                           : "no asset catalogue to find stage templates in"));
+    }
     if (!scenario.save.empty()) {
         // Through the store itself, so the game finds a real save file as a player's device holds it.
         SaveData& save = SaveData::Of(app_.world());
         for (const auto& [key, value] : scenario.save) save.SetString(key, value);
         save.Save();
     }
-    app_.world().LoadSceneNow(scenario.scene);
+    if (stageKey)
+        OpenStage(app_.world(), *stageKey);
+    else
+        app_.world().LoadSceneNow(scenario.scene);
 
     ScenarioResult result;
     OrderedJson failed;  // null
+    // The watched objects at each snapshot step, and at each screenshot when something is watched.
+    OrderedJson snapshots = OrderedJson::array();
     for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
         std::optional<std::string> reason;
         try {
             reason = Play(scenario.steps[i]);
         } catch (const std::exception& e) {
             reason = std::string("the game stopped with an error: ") + e.what();
+        }
+        const ScenarioStep& played = scenario.steps[i];
+        if (!reason && (std::holds_alternative<step::Snapshot>(played) ||
+                        (std::holds_alternative<step::Screenshot>(played) && !scenario.watch.empty()))) {
+            OrderedJson shot{{"step", i}, {"frame", frames_}};
+            if (const auto* snap = std::get_if<step::Snapshot>(&played)) shot["label"] = snap->label;
+            shot["watch"] = WatchObjects(app_.world(), scenario.watch);
+            snapshots.push_back(std::move(shot));
         }
         if (reason) {
             failed = OrderedJson{{"index", i}, {"reason", *reason}};
@@ -206,6 +232,8 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
     if (const auto* analytics = app_.world().GetSystem<AnalyticsManager>())
         report["analytics"] = analytics->Sent();
     for (const auto& section : sections_) section(report);
+    if (!scenario.watch.empty()) report["watch"] = WatchObjects(app_.world(), scenario.watch);
+    if (!snapshots.empty()) report["snapshots"] = std::move(snapshots);
     return result;
 }
 

@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> assets;
     std::optional<std::string> scene;
+    std::optional<std::string> stage;
     std::optional<std::string> server;
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;
     std::optional<ew::TestAdMode> ads;
@@ -37,12 +38,15 @@ void PrintUsage() {
     std::fprintf(
         stderr,
         "usage: emberwalk [--headless] [--scenario FILE --report OUT] [--assets DIR] [--scene NAME]\n"
-        "                 [--server URL] [--screenshot FRAME:PATH]... [--ads ready|unready|fail|skip]\n"
+        "                 [--stage KEY] [--server URL] [--screenshot FRAME:PATH]... [--ads "
+        "ready|unready|fail|skip]\n"
         "  --headless       no window and no audio device; frames of exactly 1/60 s\n"
         "  --scenario FILE  play a scripted run (implies --headless)\n"
         "  --report OUT     where the scenario's report is written\n"
         "  --assets DIR     the asset folder (default: the one the build was made from)\n"
         "  --scene NAME     the scene to open (default: Load, the start-up scene)\n"
+        "  --stage KEY      open the Classic scene on that stage template (Stage/Template/NAME or\n"
+        "                   NAME), with no tutorial and no home menu in between\n"
         "  --server URL     the game's server for analytics, http://host:port (default: the data\n"
         "                   folder's server.json; without one the events wait in the data folder)\n"
         "  --screenshot FRAME:PATH  write a PNG after that frame; the run ends after the last one\n"
@@ -72,6 +76,10 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             const auto name = value();
             if (!name) return std::nullopt;
             cl.scene = name->string();
+        } else if (arg == "--stage") {
+            const auto key = value();
+            if (!key || key->empty()) return std::nullopt;
+            cl.stage = key->string();
         } else if (arg == "--server") {
             const auto url = value();
             if (!url) return std::nullopt;
@@ -104,6 +112,12 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             std::fprintf(stderr, "emberwalk: unknown argument '%s'\n", arg.c_str());
             return std::nullopt;
         }
+    }
+    if (cl.stage && (cl.scene || cl.scenario)) {
+        std::fprintf(
+            stderr,
+            "emberwalk: --stage opens the Classic scene; it goes with neither --scene nor --scenario\n");
+        return std::nullopt;
     }
     if (cl.scenario.has_value() != cl.report.has_value()) {
         std::fprintf(stderr, "emberwalk: --scenario and --report go together\n");
@@ -163,6 +177,7 @@ int main(int argc, char** argv) {
         options.headless = cl->headless;
         options.assets = cl->assets;
         if (cl->scene) options.scene = *cl->scene;
+        options.stage = cl->stage;
         options.screenshots = cl->screenshots;
         if (cl->ads) options.ads = *cl->ads;
         options.server = cl->server;

@@ -96,7 +96,7 @@ void Load::Awake() {
     CheckSavedProgress();
     // 1.
     const bool cleared = SaveData::Of(world()).GetInt(SaveConst::KEY_TUTORIAL_CLASSIC, 0) != 0;
-    tutorial = cleared ? Tutorial::Clear : Tutorial::NotClear;
+    tutorial = cleared || !openStageKey.value().empty() ? Tutorial::Clear : Tutorial::NotClear;
     // The image lists have the lengths the scene gives; their entries arrive at launch.
     realityImgs.assign(static_cast<std::size_t>(std::max(realityImgCount, 0)), {});
     rareBackImgs.assign(static_cast<std::size_t>(std::max(rareBackImgCount, 0)), {});
@@ -138,6 +138,13 @@ Task Load::Initialize() {
     SaveData& save = SaveData::Of(world());
     const int reach = save.GetInt(SaveConst::KEY_REACH_STAGE, 0);
     stageNo = reach < kStageCount ? reach : save.GetInt(SaveConst::KEY_STAGE, 0);
+    // The opened template stands at the stage's place in the list, so the Classic controller builds
+    // it, and rebuilds it after a death, as that stage.
+    if (const std::string& key = openStageKey; !key.empty()) {
+        if (_stageReference.size() <= static_cast<std::size_t>(stageNo))
+            _stageReference.resize(static_cast<std::size_t>(stageNo) + 1);
+        _stageReference[static_cast<std::size_t>(stageNo)] = AssetRef{key};
+    }
     // 2.
     initCount = 0;
     const Callback counted = [this] { ++initCount; };

@@ -13,6 +13,7 @@
 #include "foundation/SingletonComponent.h"
 #include "platform/assets/AssetHandle.h"
 #include "platform/assets/AssetRequest.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneFile.h"
@@ -85,6 +86,10 @@ public:
     int realityImgCount = 0;
     int rareBackImgCount = 0;
     int modeImageCount = 0;
+
+    // A stage template (catalogue key) the launch opens in place of the saved stage, with no
+    // tutorial (a run opened on one stage); empty: the saved progress decides.
+    static inline ClassWide<std::string> openStageKey{std::string()};
 
     // Launch loads completed (0-3), for the loading bar of the start-up scene.
     int InitCount() const { return initCount; }

@@ -30,6 +30,18 @@ TEST(ScenarioParse, ReadsEveryStepKind) {
     EXPECT_EQ(DescribeStep(5, sc.steps[5]), "steps[5] (until)");
 }
 
+TEST(ScenarioParse, ReadsAStageToOpenTheWatchedPathsAndSnapshots) {
+    const Scenario sc = Scenario::Parse(Json::parse(R"({"stage": "Burnables", "watch": ["Blocks/A", "Goal"],
+        "steps": [{"snapshot": "lit"}]})"),
+                                        "s.json");
+    EXPECT_EQ(sc.stage, "Burnables");
+    EXPECT_EQ(sc.scene, "Load");  // a stage is opened through the start-up scene
+    EXPECT_EQ(sc.watch, (std::vector<std::string>{"Blocks/A", "Goal"}));
+    EXPECT_EQ(std::get<step::Snapshot>(sc.steps[0]).label, "lit");
+    EXPECT_EQ(DescribeStep(0, sc.steps[0]), "steps[0] (snapshot)");
+    EXPECT_FALSE(Scenario::Parse(Json::parse(R"({"scene": "Empty"})"), "s.json").stage.has_value());
+}
+
 TEST(ScenarioParse, DefaultsWhenLeftOut) {
     const Scenario sc = Scenario::Parse(Json::parse(R"({"scene": "Empty"})"), "s.json");
     EXPECT_EQ(sc.utc, Scenario::kDefaultUtc);
@@ -108,7 +120,13 @@ TEST(ScenarioParse, RefusesMalformedFilesNamingTheField) {
         {R"({"scene": "Empty", "screen": [1080]})", "field 'screen'"},
         {R"({"scene": "Empty", "screen": [1080, 10]})", "field 'screen'"},
         {R"({"scene": "Empty", "screen": [1080.5, 1920]})", "field 'screen'"},
-        {R"({"scene": "Empty", "screen": [720, 1280], "steps": [{"tap": [1000, 5]}]})", "field 'steps[0].tap'"},
+        {R"({"scene": "Empty", "screen": [720, 1280], "steps": [{"tap": [1000, 5]}]})",
+         "field 'steps[0].tap'"},
+        {R"({"scene": "Classic", "stage": "001"})", "field 'stage'"},
+        {R"({"stage": ""})", "field 'stage'"},
+        {R"({"scene": "Empty", "watch": "Goal"})", "field 'watch'"},
+        {R"({"scene": "Empty", "watch": ["Goal", 3]})", "field 'watch[1]'"},
+        {R"({"scene": "Empty", "steps": [{"snapshot": ""}]})", "field 'steps[0].snapshot'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

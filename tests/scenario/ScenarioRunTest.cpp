@@ -19,7 +19,10 @@ namespace {
 class Chatter : public Component {
 public:
     float interval = 0.5f;
-    static void DescribeFields(FieldList<Chatter>& f) { f.Field("interval", &Chatter::interval); }
+    int taps = 0;
+    static void DescribeFields(FieldList<Chatter>& f) {
+        f.Field("interval", &Chatter::interval).Field("taps", &Chatter::taps);
+    }
 
     void Start() override { StartSequence(Ticks()); }
     void Update() override {
@@ -27,6 +30,7 @@ public:
         if (input.GetPointerDown()) {
             const Vec2 p = input.PointerPosition();
             world().Log("tap " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+            ++taps;
         }
     }
 
@@ -42,7 +46,9 @@ private:
 };
 
 constexpr const char* kChatterScene = R"({"format": 1, "objects": [
-    {"name": "Talker", "components": [{"type": "Chatter", "interval": 0.5}]}]})";
+    {"name": "Talker", "tag": "Player", "transform": {"position": [1, 2, 3]},
+     "components": [{"type": "Chatter", "interval": 0.5}],
+     "children": [{"name": "Hidden", "active": false, "transform": {"position": [0, 1, 0]}}]}]})";
 
 struct RunOutcome {
     ScenarioResult result;
@@ -130,6 +136,7 @@ TEST(ScenarioRun, RefusesWhatCannotRunBeforeRunning) {
         {R"({"scene": "Nowhere"})", "unknown scene 'Nowhere'"},
         {R"({"scene": "Empty", "steps": [{"until": "moon is full", "max_frames": 3}]})",
          "unknown condition 'moon is full'"},
+        {R"({"stage": "NoSuchStage"})", "field 'stage': unknown stage template 'NoSuchStage'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -140,6 +147,34 @@ TEST(ScenarioRun, RefusesWhatCannotRunBeforeRunning) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ScenarioRun, ReportsWatchedObjectsAtTheEndAndAtEachSnapshot) {
+    // The talker's tap count changes between the snapshot and the end; its hidden child is found
+    // (and shown inactive); a path that names nothing is reported missing, the run goes on.
+    RunOutcome run = Play(R"({"scene": "Chatter", "watch": ["Talker", "Talker/Hidden", "Nobody/There"],
+        "steps": [{"frames": 2}, {"snapshot": "before"}, {"tap": [540, 960]}]})");
+    ASSERT_TRUE(run.result.passed) << run.result.message;
+    const OrderedJson& end = run.result.report["watch"];
+    const OrderedJson& talker = end["Talker"];
+    EXPECT_EQ(talker["active"], true);
+    EXPECT_EQ(talker["tag"], "Player");
+    EXPECT_EQ(talker["layer"], "Default");
+    EXPECT_EQ(talker["position"].dump(), "[1.0,2.0,3.0]");
+    ASSERT_EQ(talker["components"].size(), 1u);
+    EXPECT_EQ(talker["components"][0]["type"], "Chatter");
+    EXPECT_EQ(talker["components"][0]["fields"].dump(), R"({"interval":0.5,"taps":1})");
+    EXPECT_EQ(end["Talker/Hidden"]["active"], false);
+    EXPECT_EQ(end["Talker/Hidden"]["position"].dump(), "[1.0,3.0,3.0]");
+    EXPECT_EQ(end["Nobody/There"].dump(), R"({"missing":true})");
+    const OrderedJson& snapshots = run.result.report["snapshots"];
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0]["step"], 1);
+    EXPECT_EQ(snapshots[0]["frame"], 2);
+    EXPECT_EQ(snapshots[0]["label"], "before");
+    EXPECT_EQ(snapshots[0]["watch"]["Talker"]["components"][0]["fields"]["taps"], 0);
+    // Without a watch list the report has neither section.
+    EXPECT_FALSE(Play(R"({"scene": "Chatter", "steps": [{"frames": 1}]})").result.report.contains("watch"));
 }
 
 // Reads a seeded key, adds a coin and leaves the writing to the store's final write.

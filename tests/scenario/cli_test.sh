@@ -49,6 +49,23 @@ check "the save keys reach the store in the file's order" \
 check "the demo scene's button runs its bound action per click" '[ $status -eq 0 ] && grep -q "\"demo panel pressed 2\"" "$out/demo.json"'
 check "a click on the status image presses nothing" '! grep -q "demo panel pressed 3" "$out/demo.json"'
 
+# Opening one stage template directly, on a first start (no tutorial, no home menu in between).
+"$emberwalk" --headless --scenario "$files/stage-direct.json" --report "$out/stage.json" 2>"$out/stage.err"; status=$?
+check "a stage opens straight into its Classic stage" '[ $status -eq 0 ] || cat "$out/stage.err"'
+check "its watched object is reported" 'tr -d " \n" <"$out/stage.json" | grep -q "\"WallLeft\":{\"active\":true"'
+check "a watched path that names nothing is missing" 'tr -d " \n" <"$out/stage.json" | grep -q "\"NoSuchObject\":{\"missing\":true}"'
+rm -rf "$files/stage-unknown-data"
+"$emberwalk" --headless --scenario "$files/stage-unknown.json" --report "$out/s.json" 2>"$out/unknown-stage.err"; status=$?
+check "an unknown stage exits 2" '[ $status -eq 2 ]'
+check "its message names it" 'grep -q "unknown stage template .NoSuchStage." "$out/unknown-stage.err"'
+check "nothing is saved for it" '[ -z "$(ls -A "$files/stage-unknown-data" 2>/dev/null)" ] && [ ! -e "$out/s.json" ]'
+rm -rf "$files/stage-unknown-data"
+mkdir "$out/home"
+XDG_DATA_HOME="$out/home" HOME="$out/home" "$emberwalk" --headless --stage NoSuchStage 2>"$out/cli-stage.err"; status=$?
+check "--stage with an unknown key exits non-zero" '[ $status -ne 0 ]'
+check "its message names the key" 'grep -q "unknown stage template .NoSuchStage." "$out/cli-stage.err"'
+check "nothing is written to the data folder" '[ -z "$(find "$out/home" -type f)" ]'
+
 "$emberwalk" --scenario "$files/empty.json" 2>/dev/null; status=$?
 check "--scenario without --report is a usage error" '[ $status -eq 2 ]'
 exit $fail
