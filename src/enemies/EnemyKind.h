@@ -55,7 +55,8 @@ protected:
     static void DescribeCommonFields(FieldList<T>& f) {
         f.Field("enemyRagdoll", &EnemyKind::enemyRagdoll)
             .Field("stageLayer", &EnemyKind::stageLayer)
-            .Field("_canMove", &EnemyKind::_canMove);
+            .Field("_canMove", &EnemyKind::_canMove)
+            .Field("_isDie", &EnemyKind::_isDie);
     }
 
     enum class ContactKind { Collision, Trigger };

@@ -1,6 +1,9 @@
 #include "enemies/EnemyManager.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "enemies/Weapon.h"
 #include "foundation/Tags.h"
@@ -14,7 +17,15 @@ namespace ew {
 
 void EnemyManager::DescribeFields(FieldList<EnemyManager>& f) {
     DescribeCommonFields(f);
-    f.Field("trail", &EnemyManager::trail).Field("enemyWeapon", &EnemyManager::enemyWeapon);
+    const std::vector<std::pair<std::string, MOVE>> moves = {
+        {"NONE", MOVE::NONE}, {"LEFT", MOVE::LEFT}, {"RIGHT", MOVE::RIGHT}};
+    f.Field("trail", &EnemyManager::trail)
+        .Field("enemyWeapon", &EnemyManager::enemyWeapon)
+        .Field("_moveSpeed", &EnemyManager::_moveSpeed)
+        .Field("_addPower", &EnemyManager::_addPower)
+        .Enum("_moveDirection", &EnemyManager::_moveDirection, moves)
+        .Enum("_throwDirection", &EnemyManager::_throwDirection, {{"LEFT", THROW::LEFT}, {"RIGHT", THROW::RIGHT}})
+        .Field("isWeponThrow", &EnemyManager::isWeponThrow);
 }
 
 void EnemyManager::FixedUpdate() {

@@ -19,7 +19,9 @@ public:
     Handle<GameObject> enemy;  // stage data: the enemy that owns it
     bool throwCmp = false;
 
-    static void DescribeFields(FieldList<Weapon>& f) { f.Field("enemy", &Weapon::enemy); }
+    static void DescribeFields(FieldList<Weapon>& f) {
+        f.Field("enemy", &Weapon::enemy).Field("throwCmp", &Weapon::throwCmp);
+    }
 
     // Hides the weapon.
     void WeaponDisable();
