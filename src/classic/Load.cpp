@@ -201,7 +201,8 @@ Task Load::StageLoad(Callback callback, int no) {
     AssetRequest<Prefab> request = tutorial == Tutorial::NotClear
                                        ? Request<Prefab>(_stageTutorialReference, 0)
                                        : Request<Prefab>(_stageReference, no);
-    co_await Until([&request] { return request.IsDone(); });
+    // Awaited as a request, so that a template the catalogue refuses is named in the log.
+    request = co_await request;
     // 2. A failed load keeps the template there was.
     if (request.Succeeded()) stage = request.result();
     if (SceneData::Instance().referer == SceneName::Load) latestStage = stage;

@@ -1,0 +1,334 @@
+// The enemy core end to end: the enemy sandbox stage played headless through the scenario runner.
+// A guard stands on the right under a spike weight resting on a fire block; a burnable wall
+// between it and the walker hides the walker; a patroller walks a shelf above. The scenarios tap
+// the blocks in one order or the other; the tests read the watched objects of the report, and
+// snapshots taken after every frame where the timing matters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "assets/TempAssetFolder.h"
+
+#ifndef EMBERWALK_ENEMY_SCENARIOS
+#error "EMBERWALK_ENEMY_SCENARIOS must name the scenario folder"
+#endif
+
+namespace ew {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScenarios = EMBERWALK_ENEMY_SCENARIOS;
+const fs::path kSandbox = fs::path(EMBERWALK_ASSETS_DIR) / "stages" / "enemy_sandbox.json";
+constexpr const char* kGuard = "Guard";
+constexpr const char* kHeldWeapon = "Guard/Rig/Body/Arm_R/Hand_R/Weapon";
+
+OrderedJson ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return OrderedJson::parse(in);
+}
+
+ScenarioResult Play(const OrderedJson& doc, const std::optional<fs::path>& assets = std::nullopt) {
+    const Scenario scenario = Scenario::Parse(doc, "enemy-test.json");
+    Application app(Application::HeadlessOptions(scenario, assets));
+    ScenarioRunner runner(app);
+    return runner.Run(scenario);
+}
+
+ScenarioResult PlayFile(const std::string& file) {
+    return Play(ReadJson(kScenarios / file));
+}
+
+#define ASSERT_PASSED(r) ASSERT_TRUE((r).passed) << (r).message << "\n" << (r).report.dump(1)
+
+// The file's steps up to (not including) the step at `keep`, then a snapshot after each of the
+// next `frames` frames, watching the given paths.
+OrderedJson FrameByFrame(const std::string& file, std::size_t keep, int frames,
+                         const std::vector<std::string>& watch) {
+    OrderedJson doc = ReadJson(kScenarios / file);
+    OrderedJson steps = OrderedJson::array();
+    for (std::size_t i = 0; i < keep; ++i) steps.push_back(doc["steps"][i]);
+    for (int i = 0; i < frames; ++i) {
+        steps.push_back({{"frames", 1}});
+        steps.push_back({{"snapshot", "frame"}});
+    }
+    doc["steps"] = steps;
+    doc["watch"] = watch;
+    return doc;
+}
+
+bool Missing(const OrderedJson& watched) {
+    return watched.value("missing", false);
+}
+
+// The declared fields of the watched object's component of that type.
+OrderedJson Fields(const OrderedJson& watched, const std::string& type) {
+    if (Missing(watched)) return OrderedJson();
+    for (const auto& c : watched["components"])
+        if (c["type"] == type) return c["fields"];
+    return OrderedJson();
+}
+
+float X(const OrderedJson& watched) {
+    return watched["position"][0].get<float>();
+}
+
+bool Heard(const ScenarioResult& r, const std::string& clip) {
+    for (const auto& c : r.report["audio"]["heard"]["se"])
+        if (c == clip) return true;
+    return false;
+}
+
+// The guard's life, frame by frame, from a run of FrameByFrame watching kGuard and kHeldWeapon.
+struct GuardTimeline {
+    std::optional<long> sighted;  // frame at which isWeponThrow was first set
+    std::optional<long> released;  // frame at which the weapon first left the hand of a living guard
+    std::optional<long> died;      // frame at which the guard was first gone
+    int releases = 0;
+    std::vector<float> xAfterSighting;  // the guard's x on each frame from the sighting while it lives
+};
+
+GuardTimeline ReadGuard(const ScenarioResult& r) {
+    GuardTimeline t;
+    bool held = true;
+    for (const auto& snapshot : r.report["snapshots"]) {
+        const long frame = snapshot["frame"].get<long>();
+        const OrderedJson& guard = snapshot["watch"][kGuard];
+        if (Missing(guard)) {
+            if (!t.died) t.died = frame;
+            continue;
+        }
+        if (!t.sighted && Fields(guard, "EnemyManager")["isWeponThrow"] == true) t.sighted = frame;
+        if (t.sighted) t.xAfterSighting.push_back(X(guard));
+        const bool nowHeld = !Missing(snapshot["watch"][kHeldWeapon]);
+        if (held && !nowHeld) {
+            ++t.releases;
+            if (!t.released) t.released = frame;
+        }
+        held = nowHeld;
+    }
+    return t;
+}
+
+TEST(EnemySandbox, DroppingTheWeightFirstLeavesARagdollAndTheWalkerClears) {
+    const ScenarioResult r = PlayFile("sandbox_solved.json");
+    ASSERT_PASSED(r);
+    const auto& snapshots = r.report["snapshots"];
+    ASSERT_EQ(snapshots.size(), 2u);
+    // Three seconds of the walker pacing in the guard's line of sight behind the wall: not seen.
+    EXPECT_EQ(Fields(snapshots[0]["watch"][kGuard], "EnemyManager")["isWeponThrow"], false);
+    const OrderedJson& afterDrop = snapshots[1]["watch"];
+    EXPECT_TRUE(Missing(afterDrop[kGuard]));
+    ASSERT_FALSE(Missing(afterDrop["EnemyRagdoll"]));
+    EXPECT_NEAR(X(afterDrop["EnemyRagdoll"]), 4.5f, 1e-3f);  // where the guard stood
+    EXPECT_NEAR(afterDrop["EnemyRagdoll"]["position"][1].get<float>(), -2.0f, 0.05f);
+    EXPECT_FALSE(Heard(r, "SE_Die"));
+    EXPECT_EQ(r.report["classic"]["walker"]["isClear"], true);
+}
+
+TEST(EnemySandbox, BurningTheWallFirstLetsTheGuardsWeaponKillTheWalker) {
+    const ScenarioResult r = PlayFile("sandbox_wall_burnt_first.json");
+    ASSERT_PASSED(r);
+    EXPECT_TRUE(Heard(r, "SE_Die"));
+    // The walker was seen on the left although the right wall is nearer on the other side.
+    const OrderedJson guard = Fields(r.report["watch"][kGuard], "EnemyManager");
+    EXPECT_EQ(guard["isWeponThrow"], true);
+    EXPECT_EQ(guard["_moveDirection"], "NONE");
+    EXPECT_EQ(guard["_throwDirection"], "LEFT");
+    // The weapon, released under the stage root, vanished where it met the walker.
+    const OrderedJson& weapon = r.report["watch"]["Weapon"];
+    ASSERT_FALSE(Missing(weapon));
+    EXPECT_EQ(weapon["active"], false);
+    EXPECT_EQ(Fields(weapon, "Weapon")["throwCmp"], true);
+    EXPECT_LT(X(weapon), -1.5f);  // past the burnt wall, on the walker's side
+}
+
+struct WindUpCase {
+    const char* name;
+    bool canMove;
+    long frames;  // from the sighting to the release, at 60 frames a second
+};
+
+class EnemyWindUpTest : public ::testing::TestWithParam<WindUpCase> {};
+
+TEST_P(EnemyWindUpTest, TheGuardWindsUpThrowsOnceAndStaysPut) {
+    const WindUpCase& c = GetParam();
+    std::optional<testing_support::TempAssetFolder> folder;
+    if (c.canMove) {
+        folder.emplace();
+        fs::copy(EMBERWALK_ASSETS_DIR, folder->Path(""), fs::copy_options::recursive);
+        OrderedJson stage = ReadJson(kSandbox);
+        for (auto& object : stage["objects"][0]["children"])
+            if (object["name"] == kGuard)
+                for (auto& component : object["components"])
+                    if (component["type"] == "EnemyManager") component["_canMove"] = true;
+        folder->Write("stages/enemy_sandbox.json", stage.dump());
+    }
+    // Up to the tap on the wall, then frame by frame until well after the throw.
+    const ScenarioResult r = Play(FrameByFrame("sandbox_wall_burnt_first.json", 5, 150, {kGuard, kHeldWeapon}),
+                                  folder ? std::optional<fs::path>(folder->Path("")) : std::nullopt);
+    ASSERT_PASSED(r);
+    const GuardTimeline t = ReadGuard(r);
+    ASSERT_TRUE(t.sighted && t.released);
+    EXPECT_EQ(*t.released - *t.sighted, c.frames);
+    EXPECT_EQ(t.releases, 1);
+    EXPECT_FALSE(t.died);
+    // Held still for the wind-up, and standing from the throw on although the walker passes by.
+    ASSERT_GT(t.xAfterSighting.size(), static_cast<std::size_t>(c.frames + 30));
+    // (A walking step is 0.05; what is left is the settling of a body stopped in its stride.)
+    for (float x : t.xAfterSighting) EXPECT_NEAR(x, t.xAfterSighting.front(), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnemyWindUpTest,
+                         ::testing::Values(WindUpCase{"Standing", false, 24}, WindUpCase{"Walking", true, 42}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(EnemySandbox, AWeightLandingDuringTheWindUpKillsTheGuardBeforeItThrows) {
+    const ScenarioResult r =
+        Play(FrameByFrame("sandbox_trap_during_wind_up.json", 7, 90, {kGuard, kHeldWeapon, "EnemyRagdoll"}));
+    ASSERT_PASSED(r);
+    const GuardTimeline t = ReadGuard(r);
+    ASSERT_TRUE(t.sighted && t.died);
+    EXPECT_LT(*t.died - *t.sighted, 24);
+    EXPECT_EQ(t.releases, 0);
+    const OrderedJson& last = r.report["snapshots"].back()["watch"];
+    ASSERT_FALSE(Missing(last["EnemyRagdoll"]));
+    EXPECT_NEAR(X(last["EnemyRagdoll"]), 4.5f, 1e-3f);
+    // With the guard gone, the full scenario goes on to the goal.
+    const ScenarioResult whole = PlayFile("sandbox_trap_during_wind_up.json");
+    ASSERT_PASSED(whole);
+    EXPECT_FALSE(Heard(whole, "SE_Die"));
+}
+
+TEST(EnemySandbox, ThePatrollerTurnsOneStepAfterItsWallProbeHits) {
+    const ScenarioResult r = Play(FrameByFrame("sandbox_solved.json", 4, 360, {"Patroller"}));
+    ASSERT_PASSED(r);
+    // The shelf runs from the left wall (x -5) to a wall at x 0.6; the probe reaches 0.7 ahead, and
+    // the step in which it first hits still moves the patroller on by up to one step's travel.
+    float lo = 1e9f, hi = -1e9f;
+    int turns = 0;
+    std::string direction;
+    for (const auto& snapshot : r.report["snapshots"]) {
+        const OrderedJson& p = snapshot["watch"]["Patroller"];
+        lo = std::min(lo, X(p));
+        hi = std::max(hi, X(p));
+        const std::string now = Fields(p, "EnemyManager")["_moveDirection"].get<std::string>();
+        if (!direction.empty() && now != direction) ++turns;
+        direction = now;
+    }
+    EXPECT_GE(turns, 2);
+    constexpr float kStepTravel = 3.0f / 60.0f;
+    EXPECT_GE(hi, 0.6f - 0.7f);
+    EXPECT_LE(hi, 0.6f - 0.7f + 2 * kStepTravel);
+    EXPECT_LE(lo, -5.0f + 0.7f);
+    EXPECT_GE(lo, -5.0f + 0.7f - 2 * kStepTravel);
+}
+
+TEST(EnemySandbox, TwoRunsGiveIdenticalReports) {
+    const ScenarioResult first = PlayFile("sandbox_wall_burnt_first.json");
+    const ScenarioResult second = PlayFile("sandbox_wall_burnt_first.json");
+    ASSERT_PASSED(first);
+    EXPECT_EQ(first.report.dump(), second.report.dump());
+}
+
+struct BadField {
+    const char* name;
+    const char* object;     // path below the stage root
+    const char* component;  // type
+    const char* field;
+    const char* value;      // JSON
+};
+
+class EnemyBadDataTest : public ::testing::TestWithParam<BadField> {};
+
+TEST_P(EnemyBadDataTest, IsRefusedAtLoadNamingTheObjectAndField) {
+    const BadField& c = GetParam();
+    testing_support::TempAssetFolder folder;
+    fs::copy(EMBERWALK_ASSETS_DIR, folder.Path(""), fs::copy_options::recursive);
+    OrderedJson stage = ReadJson(kSandbox);
+    OrderedJson* object = &stage["objects"][0];
+    std::string path = c.object;
+    for (std::size_t at = 0; object && at <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        OrderedJson* next = nullptr;
+        for (auto& child : (*object)["children"])
+            if (child["name"] == path.substr(at, slash - at)) next = &child;
+        object = next;
+        at = slash + 1;
+    }
+    ASSERT_NE(object, nullptr) << c.object;
+    bool set = false;
+    for (auto& component : (*object)["components"])
+        if (component["type"] == c.component) {
+            component[c.field] = OrderedJson::parse(c.value);
+            set = true;
+        }
+    ASSERT_TRUE(set) << c.component;
+    folder.Write("stages/enemy_sandbox.json", stage.dump());
+
+    const ScenarioResult r = Play(OrderedJson::parse(R"({"stage": "EnemySandbox", "steps": [{"frames": 30}]})"),
+                                  folder.Path(""));
+    ASSERT_PASSED(r);
+    const std::string where = "object 'EnemySandbox/" + std::string(c.object) + "'";
+    const std::string field = "field '" + std::string(c.field) + "'";
+    bool named = false;
+    for (const auto& line : r.report["log"]) {
+        const std::string text = line.get<std::string>();
+        named = named || (text.find(where) != std::string::npos && text.find(field) != std::string::npos);
+    }
+    EXPECT_TRUE(named) << r.report["log"].dump(1);
+    EXPECT_TRUE(r.report["classic"]["walker"].is_null());  // nothing of the stage was built
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnemyBadDataTest,
+    ::testing::Values(BadField{"WeaponWithoutWeapon", kGuard, "EnemyManager", "enemyWeapon", R"({"ref": 11})"},
+                      BadField{"UnknownLayer", kGuard, "EnemyManager", "stageLayer", R"(["Stgae"])"},
+                      BadField{"UnknownDirection", kGuard, "EnemyManager", "_moveDirection", R"("UP")"},
+                      BadField{"UnknownRagdoll", kGuard, "EnemyManager", "enemyRagdoll", R"("Enemy/Nothing")"},
+                      BadField{"SpeedNotANumber", kGuard, "EnemyManager", "_moveSpeed", R"("fast")"},
+                      BadField{"OwnerNotThere", kHeldWeapon, "Weapon", "enemy", R"({"ref": 99})"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The stage carries the enemies as whole copies of the prefab Enemy/Enemy; only the placement,
+// the ids and the stage data of the enemy component may differ.
+TEST(EnemySandboxData, TheEnemiesAreCopiesOfTheEnemyPrefab) {
+    const OrderedJson prefab = ReadJson(fs::path(EMBERWALK_ASSETS_DIR) / "enemies" / "Enemy.json")["objects"][0];
+    auto normalised = [](OrderedJson o) {
+        std::function<void(OrderedJson&)> strip = [&](OrderedJson& x) {
+            if (x.is_object()) {
+                x.erase("id");
+                if (x.contains("ref")) x["ref"] = 0;
+                for (auto& [k, v] : x.items()) strip(v);
+            } else if (x.is_array()) {
+                for (auto& v : x) strip(v);
+            }
+        };
+        o.erase("name");
+        o.erase("transform");
+        for (auto& c : o["components"])
+            if (c["type"] == "EnemyManager") c.erase("_canMove");
+        strip(o);
+        return o;
+    };
+    const OrderedJson sandbox = ReadJson(kSandbox);
+    int copies = 0;
+    for (const auto& object : sandbox["objects"][0]["children"])
+        if (object.value("tag", "") == "EnemyBody") {
+            EXPECT_EQ(normalised(object), normalised(prefab)) << object["name"];
+            ++copies;
+        }
+    EXPECT_EQ(copies, 2);
+}
+
+}  // namespace
+}  // namespace ew
