@@ -36,6 +36,7 @@
 #include "presentation/PresentationComponents.h"
 #include "services/AdConst.h"
 #include "services/AnalyticsManager.h"
+#include "stage/StageComponents.h"
 
 namespace ew {
 
@@ -48,6 +49,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterRenderComponents(registry);
     RegisterClassicComponents(registry);
+    RegisterStageComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");

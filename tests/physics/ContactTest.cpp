@@ -80,6 +80,7 @@ TEST_F(ContactTest, EnterCarriesTheImpactVelocity) {
 struct GrowCase {
     const char* name;
     bool sphereHasBody;
+    bool meetsStatic;  // the growing volume's flag
     int expectedEnters;
 };
 
@@ -94,6 +95,7 @@ public:
 TEST_P(GrowingTriggerTest, GrowingBoxEntersOnceThenStays) {
     GameObject& fire = Box("Fire", {0, 0, 0});
     fire.GetComponent<BoxCollider>()->isTrigger = true;
+    fire.GetComponent<BoxCollider>()->meetsStatic = GetParam().meetsStatic;
     fire.AddComponent<Grow>();
     ContactLog& fireLog = fire.AddComponent<ContactLog>();
     GameObject& target = Sphere("Target", {3, 0, 0});
@@ -117,9 +119,140 @@ TEST_P(GrowingTriggerTest, GrowingBoxEntersOnceThenStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, GrowingTriggerTest,
-                         ::testing::Values(GrowCase{"KinematicTarget", true, 1},
-                                           GrowCase{"TwoStaticCollidersNeverMeet", false, 0}),
+                         ::testing::Values(GrowCase{"KinematicTarget", true, false, 1},
+                                           GrowCase{"TwoStaticCollidersNeverMeet", false, false, 0},
+                                           GrowCase{"StaticTargetMeetsAFlaggedVolume", false, true, 1}),
                          CaseName);
+
+TEST_F(ContactTest, AFlaggedVolumeMeetsStaticSolidsAndVolumesButTwoPlainStaticsStayApart) {
+    // Three static blocks in a row, overlapping: a flagged volume, a plain solid, a plain volume.
+    GameObject& flagged = Box("Flagged", {0, 0, 0}, {1.2f, 1, 1});
+    flagged.GetComponent<BoxCollider>()->isTrigger = true;
+    flagged.GetComponent<BoxCollider>()->meetsStatic = true;
+    ContactLog& flaggedLog = flagged.AddComponent<ContactLog>();
+    ContactLog& solidLog = Box("Solid", {1, 0, 0}, {1.2f, 1, 1}).AddComponent<ContactLog>();
+    GameObject& plain = Box("Plain", {2, 0, 0}, {1.2f, 1, 1});
+    plain.GetComponent<BoxCollider>()->isTrigger = true;
+    ContactLog& plainLog = plain.AddComponent<ContactLog>();
+    GameObject& far = Box("FarVolume", {-1, 0, 0}, {1.2f, 1, 1});
+    far.GetComponent<BoxCollider>()->isTrigger = true;
+    ContactLog& farLog = far.AddComponent<ContactLog>();
+    Step(3);
+    ASSERT_GE(flaggedLog.events.size(), 2u);
+    EXPECT_EQ(flaggedLog.Count("TriggerEnter"), 2);
+    // In the order the partners were registered.
+    EXPECT_EQ(flaggedLog.events[0], "TriggerEnter Solid");
+    EXPECT_EQ(flaggedLog.events[1], "TriggerEnter FarVolume");
+    EXPECT_EQ(Compact(solidLog.events),
+              (std::vector<std::string>{"TriggerEnter Flagged", "TriggerStay Flagged"}));
+    EXPECT_EQ(Compact(farLog.events),
+              (std::vector<std::string>{"TriggerEnter Flagged", "TriggerStay Flagged"}));
+    EXPECT_TRUE(plainLog.events.empty()) << "a plain static volume and a static solid never meet";
+}
+
+struct LeaveCase {
+    const char* name;
+    bool volumeLeaves;  // else the solid inside it leaves
+    void (*leave)(World&, GameObject&);
+};
+
+void DisableCollider(World&, GameObject& go) {
+    go.GetComponent<BoxCollider>()->SetEnabled(false);
+}
+void Deactivate(World&, GameObject& go) {
+    go.SetActive(false);
+}
+void DestroyNow(World& world, GameObject& go) {
+    world.Destroy(go);
+}
+
+class TriggerLeaveTest : public PhysicsFixture, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(TriggerLeaveTest, TheOtherSideHearsOneExitAndTheLeavingSideNothing) {
+    GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2});
+    volume.GetComponent<BoxCollider>()->isTrigger = true;
+    volume.GetComponent<BoxCollider>()->meetsStatic = true;
+    ContactLog& volumeLog = volume.AddComponent<ContactLog>();
+    GameObject& block = Box("Block", {0.5f, 0, 0});
+    ContactLog& blockLog = block.AddComponent<ContactLog>();
+    Step(2);
+    ASSERT_EQ(volumeLog.Count("TriggerEnter"), 1);
+    volumeLog.events.clear();
+    blockLog.events.clear();
+    GameObject& leaving = GetParam().volumeLeaves ? volume : block;
+    ContactLog& stays = GetParam().volumeLeaves ? blockLog : volumeLog;
+    ContactLog& goes = GetParam().volumeLeaves ? volumeLog : blockLog;
+    const std::vector<std::string> exit{"TriggerExit " + leaving.name};
+    const bool destroyed = GetParam().leave == DestroyNow;
+    GetParam().leave(*world, leaving);
+    EXPECT_EQ(stays.events, exit) << "at once";
+    Step(3);
+    EXPECT_EQ(stays.events, exit);
+    if (!destroyed) {
+        EXPECT_TRUE(goes.events.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, TriggerLeaveTest,
+                         ::testing::Values(LeaveCase{"VolumeDisabled", true, DisableCollider},
+                                           LeaveCase{"VolumeDeactivated", true, Deactivate},
+                                           LeaveCase{"VolumeDestroyed", true, DestroyNow},
+                                           LeaveCase{"SolidDisabled", false, DisableCollider},
+                                           LeaveCase{"SolidDestroyed", false, DestroyNow}),
+                         CaseName);
+
+// A static volume that meets static blocks, on the fixture's world.
+GameObject& StaticVolume(World& world, const Vec3& size) {
+    GameObject& volume = world.CreateGameObject("Volume");
+    BoxCollider& box = volume.AddComponent<BoxCollider>();
+    box.size = size;
+    box.isTrigger = true;
+    box.meetsStatic = true;
+    return volume;
+}
+
+TEST_F(ContactTest, AnExitHookThatDeactivatesAnotherPartnerKeepsTheLeavingVolumeOutOfItsNotices) {
+    GameObject& volume = StaticVolume(*world, {3, 2, 2});
+    ContactLog& volumeLog = volume.AddComponent<ContactLog>();
+    class DeactivateOnExit : public Component {
+    public:
+        Handle<GameObject> target;
+        void OnTriggerExit(Collider&) override {
+            if (GameObject* t = target.Get()) t->SetActive(false);
+        }
+    };
+    // A is registered first, so it is told first.
+    GameObject& a = Box("A", {-0.8f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    ContactLog& aLog = a.AddComponent<ContactLog>();
+    GameObject& b = Box("B", {0.8f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    ContactLog& bLog = b.AddComponent<ContactLog>();
+    a.AddComponent<DeactivateOnExit>().target = &b;
+    Step(2);
+    ASSERT_EQ(volumeLog.Count("TriggerEnter"), 2);
+    volumeLog.events.clear();
+    bLog.events.clear();
+    volume.SetActive(false);
+    EXPECT_EQ(aLog.events.back(), "TriggerExit Volume");
+    EXPECT_TRUE(bLog.events.empty()) << "deactivated before its notice came";
+    EXPECT_TRUE(volumeLog.events.empty()) << "the leaving volume hears nothing of B";
+    EXPECT_FALSE(b.activeSelf());
+}
+
+TEST_F(ContactTest, NoExitIsToldWhileTheWorldGoes) {
+    // The World takes the later block down first, while the volume is still there to hear it.
+    GameObject& volume = StaticVolume(*world, {2, 2, 2});
+    int exits = 0;
+    class CountExits : public Component {
+    public:
+        int* exits = nullptr;
+        void OnTriggerExit(Collider&) override { ++*exits; }
+    };
+    volume.AddComponent<CountExits>().exits = &exits;
+    Box("Block", {0.5f, 0, 0});
+    Step(2);
+    world.reset();
+    EXPECT_EQ(exits, 0);
+}
 
 // Removes whatever touches it, as a stage floor removes falling blocks.
 class RemoveOnContact : public Component {

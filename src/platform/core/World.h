@@ -102,6 +102,8 @@ public:
     // --- frame loop ------------------------------------------------------------------------
     void Frame(float deltaSeconds);
     bool inFrame() const { return inFrame_; }
+    // The World is being destroyed: its objects go without further notices between them.
+    bool tearingDown() const { return tearingDown_; }
 
     // --- systems: the few services that exist once -----------------------------------------
     template <class T, class... Args>

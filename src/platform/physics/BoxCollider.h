@@ -11,6 +11,7 @@ public:
 
     static void DescribeFields(FieldList<BoxCollider>& f) {
         f.Field("isTrigger", &BoxCollider::isTrigger)
+            .Field("meetsStatic", &BoxCollider::meetsStatic)
             .Field("center", &BoxCollider::center)
             .Field("size", &BoxCollider::size);
     }

@@ -16,6 +16,7 @@ public:
 
     static void DescribeFields(FieldList<CapsuleCollider>& f) {
         f.Field("isTrigger", &CapsuleCollider::isTrigger)
+            .Field("meetsStatic", &CapsuleCollider::meetsStatic)
             .Field("center", &CapsuleCollider::center)
             .Field("radius", &CapsuleCollider::radius)
             .Field("height", &CapsuleCollider::height)

@@ -28,6 +28,10 @@ class Collider : public Component {
 public:
     // Trigger colliders report overlaps (OnTrigger*) and never push anything.
     bool isTrigger = false;
+    // A trigger that also reports static colliders (no body on either side), such as a volume of
+    // a static block that meets its static neighbours. Off by default: most static volumes wait
+    // for moving bodies, and each flagged one is paired with every static collider it overlaps.
+    bool meetsStatic = false;
     // Offset of the shape in the object's local space.
     Vec3 center{0, 0, 0};
 

@@ -21,6 +21,7 @@ public:
 
     static void DescribeFields(FieldList<MeshCollider>& f) {
         f.Field("isTrigger", &MeshCollider::isTrigger)
+            .Field("meetsStatic", &MeshCollider::meetsStatic)
             .Field("center", &MeshCollider::center)
             .Field("convex", &MeshCollider::convex)
             .Field("vertices", &MeshCollider::vertices)

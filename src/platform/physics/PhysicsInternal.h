@@ -50,6 +50,7 @@ struct ColliderEntry {
     Vec3 scale{1, 1, 1};
     bool allowConcave = true;
     bool trigger = false;
+    bool meetsStatic = false;  // a trigger that pairs with static colliders too
     Vec3 center{0, 0, 0};
     int layer = 0;
     unsigned long long seenVersion = ~0ull;

@@ -123,13 +123,14 @@ struct PhysicsWorld::Impl {
             if (a.empty || b.empty) return false;
             if (a.body && a.body == b.body) return false;
             if (!impl.LayersCollide(a.layer, b.layer)) return false;
-            if (a.trigger || b.trigger) return a.body || b.body;
+            if (a.trigger || b.trigger) return a.body || b.body || a.meetsStatic || b.meetsStatic;
             return a.dynamic || b.dynamic;
         }
         struct Side {
             int layer;
             const BodyEntry* body;
             bool dynamic, trigger, empty;
+            bool meetsStatic = false;
         };
         static Side Describe(const btCollisionObject* o) {
             if (o->getUserIndex() == static_cast<int>(ObjectKind::Body)) {
@@ -137,7 +138,7 @@ struct PhysicsWorld::Impl {
                 return {b->layer, b, !b->kinematic, false, b->children.empty()};
             }
             const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
-            return {c->layer, c->body, false, c->trigger, false};
+            return {c->layer, c->body, false, c->trigger, false, c->trigger && c->meetsStatic};
         }
         Impl& impl;
     };
@@ -286,8 +287,9 @@ struct PhysicsWorld::Impl {
             e.built = true;
             e.placementDirty = true;
         }
-        if (c.isTrigger != e.trigger) {
+        if (c.isTrigger != e.trigger || c.meetsStatic != e.meetsStatic) {
             e.trigger = c.isTrigger;
+            e.meetsStatic = c.meetsStatic;
             e.placementDirty = true;
         }
         const bool recentred = c.center != e.center;
@@ -668,6 +670,36 @@ struct PhysicsWorld::Impl {
         purgeAfterDelivery.clear();
     }
 
+    // The other side of each trigger pair of a collider that leaves (disabled, destroyed, or its
+    // object deactivated) hears its Exit now, as if it had moved away; its own side hears nothing.
+    void ExitTriggersOf(Collider& leaving) {
+        if (world.tearingDown()) return;
+        std::vector<Collider*> others;
+        for (const Pair& p : pairs)
+            if (p.trigger && (p.a == &leaving || p.b == &leaving))
+                others.push_back(p.a == &leaving ? p.b : p.a);
+        if (others.empty()) return;
+        // A hook below may make another collider leave; none tells one that is leaving already.
+        leavingNow.push_back(&leaving);
+        for (Collider* other : others) {
+            if (!other->entry_ || std::find(leavingNow.begin(), leavingNow.end(), other) != leavingNow.end())
+                continue;
+            GameObject* receivers[2] = {&other->gameObject(), nullptr};
+            if (Rigidbody* rb = other->attachedRigidbody(); rb && &rb->gameObject() != receivers[0])
+                receivers[1] = &rb->gameObject();
+            for (GameObject* go : receivers) {
+                if (!go || !Usable(*go)) continue;
+                std::vector<Component*> hooks;
+                for (const auto& comp : go->components()) hooks.push_back(comp.get());
+                for (Component* comp : hooks) {
+                    if (!Usable(*go) || !other->entry_) break;
+                    if (comp->isActiveAndEnabled()) comp->OnTriggerExit(leaving);
+                }
+            }
+        }
+        leavingNow.pop_back();
+    }
+
     void PurgePairs(const Collider& c) {
         if (delivering) {
             purgeAfterDelivery.push_back(&c);
@@ -852,6 +884,7 @@ struct PhysicsWorld::Impl {
     }
 
     World& world;
+    std::vector<const Collider*> leavingNow;  // colliders whose trigger partners are being told
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
@@ -1028,6 +1061,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     ColliderEntry* e = collider.entry_;
     if (!e) return;
     Impl& s = *impl_;
+    s.ExitTriggersOf(collider);
     s.PurgePairs(collider);
     s.RemoveOwnObject(*e);
     if (e->body) {

@@ -9,10 +9,12 @@
 // to every enabled component on both colliders' objects and, for a compound body, on the body's
 // object too. Pairs are delivered in the order in which their colliders were registered; within a
 // pair the earlier collider's side first. A collision needs a dynamic body on one side; a trigger
-// needs a body (kinematic or not) on one side. A call is skipped when either object has been
-// destroyed or deactivated, also by an earlier call of the same delivery. A collider that is
-// disabled or destroyed, or whose object is, leaves its pairs without Exit; enabled again it
-// enters them anew.
+// needs a body (kinematic or not) on one side, or its `meetsStatic` flag set (then it meets static
+// colliders too). A call is skipped when either object has been destroyed or deactivated, also by
+// an earlier call of the same delivery. A collider that is disabled or destroyed, or whose object
+// is, leaves its pairs at once: the other side of each of its trigger pairs hears OnTriggerExit
+// then (not when the World itself goes), its own side nothing, and its collision pairs end without
+// Exit; enabled again it enters them anew.
 //
 // Layers. An object's layer is its collision group; a compound body collides by the layer of the
 // body's object. Layer pairs collide unless IgnoreLayerCollision says otherwise.

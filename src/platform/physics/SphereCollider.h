@@ -11,6 +11,7 @@ public:
 
     static void DescribeFields(FieldList<SphereCollider>& f) {
         f.Field("isTrigger", &SphereCollider::isTrigger)
+            .Field("meetsStatic", &SphereCollider::meetsStatic)
             .Field("center", &SphereCollider::center)
             .Field("radius", &SphereCollider::radius);
     }

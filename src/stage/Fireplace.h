@@ -1,0 +1,31 @@
+#pragma once
+// A fireplace (tag "FirePlace"): fire lights it for good, showing its flame and enabling its box
+// volume (which other stage objects and enemies react to by its tag). Nothing puts it out.
+#include <optional>
+
+#include "foundation/FireTarget.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Object.h"
+
+namespace ew {
+
+class BoxCollider;
+
+class Fireplace : public Component, public FireTarget {
+public:
+    // Stage data.
+    Handle<GameObject> _fireFX;   // inactive until lit
+    Handle<BoxCollider> _volume;  // disabled until lit
+    bool _fire = false;
+
+    void Fire();
+    bool FireState() const { return _fire; }
+    void CatchFire(std::optional<Vec3>) override { Fire(); }
+
+    static void DescribeFields(FieldList<Fireplace>& f);
+
+    void Start() override;
+};
+
+}  // namespace ew
