@@ -10,6 +10,7 @@
 
 #include "TempAssetFolder.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/assets/PrefabTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/World.h"
@@ -27,6 +28,12 @@ struct Marker : Component {
     static void DescribeFields(FieldList<Marker>& f) {
         f.Field("value", &Marker::value).Field("sound", &Marker::sound);
     }
+};
+
+// Names templates, as a bomb names its burst and its explosion.
+struct Spawner : Component {
+    std::vector<AssetRef> spawns;
+    static void DescribeFields(FieldList<Spawner>& f) { f.Field("spawns", &Spawner::spawns); }
 };
 
 // Runs a test's action during Update of one frame.
@@ -83,7 +90,10 @@ private:
 
 class AssetCatalogueTest : public ::testing::Test {
 protected:
-    AssetCatalogueTest() { registry.Register<Marker>("Marker"); }
+    AssetCatalogueTest() {
+        registry.Register<Marker>("Marker");
+        registry.Register<Spawner>("Spawner");
+    }
 
     std::string WriteManifest(const std::string& assets) {
         return folder.Write("catalogue.json", R"({"format": 1, "assets": )" + assets + "}");
@@ -460,6 +470,108 @@ TEST_F(AssetCatalogueTest, ContainsIsExactAndChecksSceneData) {
     EXPECT_THROW(ParseSceneFile(scene("Audio/Gong"), "scene.json", options), DataError);
 }
 
+// --- templates --------------------------------------------------------------------------------
+
+// A prefab whose root names the given keys.
+std::string SpawnerPrefab(const std::string& name, const std::string& keys) {
+    return R"({"objects": [{"name": ")" + name + R"(", "components": [{"type": "Spawner", "spawns": [)" +
+           keys + "]}]}]}";
+}
+
+const char* const kStageAssets = R"([
+    {"key": "Stage/Room", "path": "room.json", "kind": "prefab"},
+    {"key": "Stage/Bomb", "path": "bomb.json", "kind": "prefab"},
+    {"key": "Effect/Burst", "path": "burst.json", "kind": "prefab"},
+    {"key": "Effect/Echo", "path": "echo.json", "kind": "prefab"},
+    {"key": "Audio/Bang", "path": "bang.bin", "kind": "bytes"}])";
+
+class TemplateTest : public AssetCatalogueTest {
+protected:
+    TemplateTest() {
+        // The room names the bomb twice and itself; the bomb names the burst and a sound; the burst
+        // and the echo name each other.
+        folder.Write("room.json", SpawnerPrefab("Room", R"("Stage/Bomb", "Stage/Room", "Stage/Bomb")"));
+        folder.Write("bomb.json", SpawnerPrefab("Bomb", R"("Effect/Burst", "Audio/Bang")"));
+        folder.Write("burst.json", SpawnerPrefab("Burst", R"("Effect/Echo")"));
+        folder.Write("echo.json", SpawnerPrefab("Echo", R"("Effect/Burst")"));
+        folder.Write("bang.bin", "!");
+    }
+};
+
+TEST_F(TemplateTest, PrefabCompletesWithEveryTemplateItNamesLoadedAndHeldUntilReleased) {
+    AssetCatalogue& catalogue = AddCatalogue(kStageAssets);
+    bool spawnedInCallback = false;
+    auto room = catalogue.LoadAsset<Prefab>("Stage/Room");
+    room.Completed([&](const AssetRequest<Prefab>&) {
+        // What the room's objects spawn is there in the frame the room arrives.
+        for (const char* key : {"Stage/Bomb", "Effect/Burst", "Effect/Echo"}) {
+            AssetHandle<Prefab> t = catalogue.Loaded<Prefab>(key);
+            ASSERT_TRUE(t) << key;
+            world.Instantiate(*t);
+        }
+        spawnedInCallback = true;
+    });
+    EXPECT_FALSE(catalogue.Loaded<Prefab>("Stage/Room"));  // never starts a load
+    Frame();
+    ASSERT_EQ(room.status(), AssetStatus::Succeeded) << room.error();
+    EXPECT_TRUE(spawnedInCallback);
+    EXPECT_THAT(room.result()->templateKeys(), ElementsAre("Stage/Bomb", "Stage/Room"));
+    EXPECT_NE(world.Find("Echo"), nullptr);
+    // Only prefabs are templates, and a key of another type is not handed out as one.
+    EXPECT_FALSE(catalogue.Loaded<AssetBytes>("Audio/Bang"));
+    EXPECT_FALSE(catalogue.Loaded<std::string>("Stage/Bomb"));
+    EXPECT_EQ(catalogue.LoadedCount(), 4u);
+
+    EXPECT_EQ(catalogue.ReleaseUnusedAssets(), 0u);  // the request holds the room, the room the rest
+    room = {};
+    EXPECT_EQ(catalogue.ReleaseUnusedAssets(), 4u);  // a cycle of templates does not keep itself
+    EXPECT_EQ(catalogue.LoadedCount(), 0u);
+}
+
+TEST_F(TemplateTest, BadTemplateFailsThePrefabNamingTheChainAndTheField) {
+    folder.Write("burst.json",
+                 R"({"objects": [{"name": "Burst", "components": [{"type": "Marker", "value": "x"}]}]})");
+    AssetCatalogue& catalogue = AddCatalogue(kStageAssets);
+    auto room = catalogue.LoadAsset<Prefab>("Stage/Room");
+    Frame();
+    ASSERT_EQ(room.status(), AssetStatus::Failed);
+    EXPECT_THAT(room.error(),
+                HasSubstr("asset 'Stage/Room': template 'Stage/Bomb': template 'Effect/Burst': "));
+    EXPECT_THAT(room.error(), HasSubstr("burst.json"));
+    EXPECT_THAT(room.error(), HasSubstr("value"));
+    // Asked again, it fails again rather than handing out a room without its bomb's burst.
+    auto again = catalogue.LoadAsset<Prefab>("Stage/Room");
+    Frame();
+    EXPECT_EQ(again.status(), AssetStatus::Failed);
+}
+
+TEST_F(TemplateTest, PrefabTemplateIsThereAtOnceWhenLoadedElseFromTheCompletingFrame) {
+    AssetCatalogue& catalogue = AddCatalogue(kStageAssets);
+    auto room = catalogue.LoadAsset<Prefab>("Stage/Room");
+    Frame();
+    PrefabTemplate preloaded;
+    preloaded.Take(world, AssetRef{"Effect/Burst"});
+    EXPECT_EQ(preloaded.Get(), catalogue.Loaded<Prefab>("Effect/Burst").Get());
+    room = {};
+    catalogue.ReleaseUnusedAssets();
+    EXPECT_NE(preloaded.Get(), nullptr);     // the holder keeps its own
+    EXPECT_EQ(catalogue.LoadedCount(), 2u);  // the burst and the echo it names
+
+    PrefabTemplate late;
+    late.Take(world, AssetRef{"Stage/Bomb"});
+    EXPECT_EQ(late.Get(), nullptr);
+    auto gone = std::make_unique<PrefabTemplate>();
+    gone->Take(world, AssetRef{"Stage/Bomb"});
+    gone.reset();  // its request completes with no one to fill
+    PrefabTemplate none;
+    none.Take(world, AssetRef{});
+    Frame();
+    ASSERT_NE(late.Get(), nullptr);
+    EXPECT_EQ(late.Get()->root().name, "Bomb");
+    EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_TRUE(world.logLines().empty());
+}
+
 // --- callbacks ------------------------------------------------------------------------------
 
 TEST_F(AssetCatalogueTest, CallbackMayLoadAgainAndDestroyObjects) {
@@ -562,8 +674,9 @@ protected:
     }
     std::string At() const { return "@" + std::to_string(FrameCount()); }
     int LogCount(const std::string& part) const {
-        return static_cast<int>(std::count_if(world.logLines().begin(), world.logLines().end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+        return static_cast<int>(
+            std::count_if(world.logLines().begin(), world.logLines().end(),
+                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
     }
     std::vector<std::string> events;
 };
@@ -573,7 +686,8 @@ TEST_F(AwaitedRequest, ResumesInTheFrameTheRequestCompletesSucceededOrFailed) {
         const char* key;
         const char* expected;
     };
-    for (const Case& c : {Case{"A", "Succeeded alpha"}, Case{"Missing", "Failed -"}, Case{"Json/Bad", "Failed -"}}) {
+    for (const Case& c :
+         {Case{"A", "Succeeded alpha"}, Case{"Missing", "Failed -"}, Case{"Json/Bad", "Failed -"}}) {
         SCOPED_TRACE(c.key);
         World local(registry);
         AssetCatalogue& catalogue = local.AddSystem<AssetCatalogue>(local, WriteManifest(R"([
@@ -583,7 +697,8 @@ TEST_F(AwaitedRequest, ResumesInTheFrameTheRequestCompletesSucceededOrFailed) {
         Sequencer& s = local.CreateGameObject("Sequencer").AddComponent<Sequencer>();
         s.body = [&, key = std::string(c.key)](Sequencer&) -> Task {
             AssetRequest<std::string> request = catalogue.LoadAsset<std::string>(key);
-            request.Completed([&](const AssetRequest<std::string>&) { seen.push_back("completed@" + frame()); });
+            request.Completed(
+                [&](const AssetRequest<std::string>&) { seen.push_back("completed@" + frame()); });
             const AssetRequest<std::string> done = co_await request;
             seen.push_back(std::string(done.Succeeded() ? "Succeeded " : "Failed ") +
                            (done.result() ? *done.result() : "-") + "@" + frame());
@@ -699,7 +814,8 @@ TEST_F(AwaitedRequest, EndsWithItsOwnerDestroyedOrDeactivated) {
         EXPECT_EQ(missing.status(), AssetStatus::Failed);
         EXPECT_EQ(std::count_if(local.logLines().begin(), local.logLines().end(),
                                 [](const std::string& l) {
-                                    return l == "asset request 'Missing' failed: no asset with the key 'Missing'";
+                                    return l ==
+                                           "asset request 'Missing' failed: no asset with the key 'Missing'";
                                 }),
                   1);
     }

@@ -138,6 +138,29 @@ TEST_F(LiveCopyTest, ObjectStateAndPlacementAreCopied) {
     EXPECT_EQ(log, (Log{"ChildMarker.Awake"}));
 }
 
+TEST_F(LiveCopyTest, PlacedCopyIsInWorldSpaceBeforeAwakeWithItsTreeAndLinksKept) {
+    GameObject& parent = world.CreateGameObject("Parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    root.AddComponent<Recorder>().label = "Placed";
+    const Quat turn = EulerToQuat({0, 45, 0});
+    for (Transform* under : {static_cast<Transform*>(nullptr), &parent.transform()}) {
+        Vec3 seenInAwake{0};
+        Once("Placed.Awake", [&](Component& c) { seenInAwake = c.transform().position(); });
+        GameObject& copy = world.Instantiate(root, {-4, 2, 7}, turn, under);
+        EXPECT_EQ(copy.transform().parent(), under);
+        EXPECT_TRUE(Near(seenInAwake, {-4, 2, 7}));
+        EXPECT_TRUE(Near(copy.transform().position(), {-4, 2, 7}));
+        EXPECT_TRUE(Near(copy.transform().forward(), turn * kForward));
+        GameObject& copiedChild = copy.transform().GetChild(0)->gameObject();
+        // The child keeps its local pose, so it turns with the new root.
+        EXPECT_TRUE(Near(copiedChild.transform().forward(), turn * EulerToQuat({0, 90, 0}) * kForward));
+        EXPECT_EQ(copy.GetComponents<Linker>().front()->target.Get(), &copiedChild);
+    }
+    // The original stays where it was.
+    EXPECT_TRUE(Near(root.transform().position(), {1, 2, 3}));
+}
+
 TEST_F(LiveCopyTest, CopyOfAnInactiveTreeStaysAsleep) {
     root.SetActive(false);
     root.AddComponent<Recorder>().label = "Sleeper";

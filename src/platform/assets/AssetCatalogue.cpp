@@ -57,6 +57,11 @@ void AssetCatalogue::AddManifest(const AssetManifest& manifest) {
     }
 }
 
+std::string_view AssetCatalogue::KindOf(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? std::string_view() : std::string_view(it->second.loader->kind);
+}
+
 std::vector<std::string> AssetCatalogue::KeysWithLabel(const std::string& label) const {
     auto it = labels_.find(label);
     return it == labels_.end() ? std::vector<std::string>{} : it->second;
@@ -157,16 +162,14 @@ void AssetCatalogue::Complete(Pending& p, World& world) {
     }
     std::string errors;
     for (Slot& s : p.slots) {
-        if (s.load) {
-            if (!s.load->finished) {
-                worker_.Wait(s.load->job);
-                Finish(*s.load, s.key, world);
-            }
-            s.asset = s.load->asset;
-            if (!s.load->error.empty()) {
-                if (!errors.empty()) errors += "; ";
-                errors += "asset '" + s.key + "': " + s.load->error;
-            }
+        std::string error = Await(s, world);
+        if (error.empty()) {
+            std::vector<std::string> path;
+            error = LoadTemplates(s.key, world, path);
+        }
+        if (!error.empty()) {
+            if (!errors.empty()) errors += "; ";
+            errors += "asset '" + s.key + "': " + error;
         }
     }
     if (!errors.empty()) {
@@ -179,6 +182,44 @@ void AssetCatalogue::Complete(Pending& p, World& world) {
         op.keys_.push_back(s.key);
         op.assets_.push_back(std::move(s.asset));
     }
+}
+
+std::string AssetCatalogue::Await(Slot& slot, World& world) {
+    if (!slot.load) return {};
+    if (!slot.load->finished) {
+        worker_.Wait(slot.load->job);
+        Finish(*slot.load, slot.key, world);
+    }
+    slot.asset = slot.load->asset;
+    return slot.load->error;
+}
+
+std::string AssetCatalogue::LoadTemplates(const std::string& key, World& world,
+                                          std::vector<std::string>& path) {
+    auto loaded = loaded_.find(key);
+    if (loaded == loaded_.end() || templatesOf_.contains(key)) return {};  // failed, or resolved before
+    const AssetLoader& loader = *entries_.at(key).loader;
+    if (!loader.templates) return {};
+    path.push_back(key);
+    std::vector<std::shared_ptr<void>> held;
+    std::string error;
+    for (const std::string& name : loader.templates(loaded->second.get())) {
+        if (std::find(path.begin(), path.end(), name) != path.end()) continue;
+        auto entry = entries_.find(name);
+        if (entry == entries_.end()) continue;  // the asset's own check refused unknown keys
+        // Waited for here, in this frame: the asset is not complete without them.
+        Slot slot = SlotFor(entry->second);
+        error = Await(slot, world);
+        if (error.empty()) error = LoadTemplates(name, world, path);
+        if (!error.empty()) {
+            error = "template '" + name + "': " + error;
+            break;
+        }
+        held.push_back(std::move(slot.asset));
+    }
+    path.pop_back();
+    if (error.empty()) templatesOf_[key] = std::move(held);
+    return error;
 }
 
 void AssetCatalogue::BeginFrame(World& world) {
@@ -232,7 +273,19 @@ void AssetCatalogue::RunCallback(World& world, const std::shared_ptr<AssetOperat
 // --- release --------------------------------------------------------------------------------
 
 std::size_t AssetCatalogue::ReleaseUnusedAssets() {
-    return std::erase_if(loaded_, [](const auto& item) { return item.second.use_count() == 1; });
+    // Dropping an asset lets go of its templates, which the next round may drop in turn.
+    std::size_t dropped = 0;
+    for (;;) {
+        std::vector<std::string> unused;
+        for (const auto& [key, asset] : loaded_)
+            if (asset.use_count() == 1) unused.push_back(key);
+        if (unused.empty()) return dropped;
+        for (const std::string& key : unused) {
+            loaded_.erase(key);
+            templatesOf_.erase(key);
+        }
+        dropped += unused.size();
+    }
 }
 
 }  // namespace ew

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     void AddManifest(const AssetManifest& manifest);
 
     bool Contains(const std::string& key) const { return entries_.contains(key); }
+    // The kind of the asset with this key; empty for an unknown key.
+    std::string_view KindOf(const std::string& key) const;
     // The keys carrying the label, in manifest order; empty for an unknown label.
     std::vector<std::string> KeysWithLabel(const std::string& label) const;
 
@@ -87,6 +90,15 @@ public:
     template <class T>
     LabelRequest<T> LoadAssetsByLabel(const std::string& label) {
         return LabelRequest<T>(Request(label, true, typeid(T)));
+    }
+
+    // The asset if it is loaded already (by a request, or as a template of one), else an empty
+    // handle; never starts a load. For what must appear within the frame that asks for it.
+    template <class T>
+    AssetHandle<T> Loaded(const std::string& key) const {
+        auto it = loaded_.find(key);
+        if (it == loaded_.end() || entries_.at(key).loader->type != typeid(T)) return {};
+        return AssetHandle<T>(std::static_pointer_cast<const T>(it->second), key);
     }
 
     // Drops every loaded asset that no handle or request holds; returns how many were dropped.
@@ -134,6 +146,11 @@ private:
     bool Ready(const Pending& p) const;
     void Complete(Pending& p, World& world);
     void Finish(Load& load, const std::string& key, World& world);
+    // Finishes the slot's load, waiting for its file if needed; returns its error or empty.
+    std::string Await(Slot& slot, World& world);
+    // Loads the templates of a loaded asset and theirs at once; returns the first error or empty.
+    // `path` holds the keys being resolved, so that a cycle of templates holds no one twice.
+    std::string LoadTemplates(const std::string& key, World& world, std::vector<std::string>& path);
     void DeferCallback(std::shared_ptr<AssetOperation> op, AssetOperation::Callback callback);
     void RunCallback(World& world, const std::shared_ptr<AssetOperation>& op,
                      const AssetOperation::Callback& cb);
@@ -145,6 +162,7 @@ private:
     std::map<std::string, Entry> entries_;
     std::map<std::string, std::vector<std::string>> labels_;  // keys in manifest order
     std::map<std::string, std::shared_ptr<void>> loaded_;
+    std::map<std::string, std::vector<std::shared_ptr<void>>> templatesOf_;  // kept with their asset
     std::map<std::string, std::shared_ptr<Load>> inFlight_;
     std::vector<Pending> pending_;  // request order
     std::vector<LateCallback> lateCallbacks_;

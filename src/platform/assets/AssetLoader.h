@@ -33,6 +33,10 @@ struct AssetLoader {
     // Empty: the decoded value is the asset.
     std::function<std::shared_ptr<void>(std::shared_ptr<void> decoded, const AssetFinishContext& context)>
         finish;
+    // Keys of the templates a finished asset names (a prefab's prefabs). They load with it, before its
+    // request completes, and stay loaded while it does, so that its objects can spawn them at once.
+    // Empty: the kind names none.
+    std::function<std::vector<std::string>(const void* asset)> templates;
 };
 
 }  // namespace ew

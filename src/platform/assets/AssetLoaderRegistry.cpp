@@ -1,5 +1,6 @@
 #include "platform/assets/AssetLoaderRegistry.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -37,11 +38,19 @@ AssetLoaderRegistry AssetLoaderRegistry::WithBuiltIns() {
         [](const AssetBytes& bytes, const std::string&) { return std::make_shared<Json>(ParseJson(bytes)); },
         [](Json& doc, const AssetFinishContext& c) {
             SceneFileOptions options = c.world.fileOptions();
-            options.hasAsset = [&catalogue = c.catalogue](const std::string& key) {
+            // The check sees every asset key of the file: the prefab keys among them are its templates.
+            std::vector<std::string> templates;
+            options.hasAsset = [&catalogue = c.catalogue, &templates](const std::string& key) {
+                if (catalogue.KindOf(key) == "prefab" &&
+                    std::find(templates.begin(), templates.end(), key) == templates.end())
+                    templates.push_back(key);
                 return catalogue.Contains(key);
             };
-            return std::make_shared<Prefab>(ParseSceneJson(doc, c.path, options));
-        });
+            auto prefab = std::make_shared<Prefab>(ParseSceneJson(doc, c.path, options));
+            prefab->SetTemplateKeys(std::move(templates));
+            return prefab;
+        },
+        [](const Prefab& prefab) { return prefab.templateKeys(); });
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/AssetLoader.h"
 
@@ -28,16 +29,18 @@ public:
     // A kind whose decoded value is the asset. Throws std::invalid_argument for a name in use.
     template <class T>
     void Add(std::string kind, DecodeTo<T> decode) {
-        AssetLoader loader{std::move(kind), typeid(T), nullptr, nullptr};
+        AssetLoader loader{std::move(kind), typeid(T), nullptr, nullptr, nullptr};
         loader.decode = [decode = std::move(decode)](AssetBytes bytes, const std::string& key) {
             return std::shared_ptr<void>(decode(std::move(bytes), key));
         };
         Add(std::move(loader));
     }
-    // A kind decoded to Decoded on a worker and turned into T on the main thread.
+    // A kind decoded to Decoded on a worker and turned into T on the main thread; templates, when
+    // given, names the templates a T loads with (AssetLoader::templates).
     template <class T, class Decoded>
-    void Add(std::string kind, DecodeTo<Decoded> decode, FinishFrom<T, Decoded> finish) {
-        AssetLoader loader{std::move(kind), typeid(T), nullptr, nullptr};
+    void Add(std::string kind, DecodeTo<Decoded> decode, FinishFrom<T, Decoded> finish,
+             std::function<std::vector<std::string>(const T&)> templates = nullptr) {
+        AssetLoader loader{std::move(kind), typeid(T), nullptr, nullptr, nullptr};
         loader.decode = [decode = std::move(decode)](AssetBytes bytes, const std::string& key) {
             return std::shared_ptr<void>(decode(std::move(bytes), key));
         };
@@ -45,6 +48,10 @@ public:
                                                      const AssetFinishContext& c) {
             return std::shared_ptr<void>(finish(*static_cast<Decoded*>(decoded.get()), c));
         };
+        if (templates)
+            loader.templates = [templates = std::move(templates)](const void* asset) {
+                return templates(*static_cast<const T*>(asset));
+            };
         Add(std::move(loader));
     }
     void Add(AssetLoader loader);

@@ -67,14 +67,19 @@ public:
     Prefab() = default;
     explicit Prefab(SceneDef def);
     static Prefab FromFile(const std::string& path, const SceneFileOptions& options);
-    static Prefab FromText(const std::string& text, const std::string& source, const SceneFileOptions& options);
+    static Prefab FromText(const std::string& text, const std::string& source,
+                           const SceneFileOptions& options);
 
     const ObjectDef& root() const { return def_.roots.front(); }
     const std::string& source() const { return def_.source; }
     bool empty() const { return def_.roots.empty(); }
+    // The prefab keys its fields name, once each in file order; set by the loader that checked them.
+    const std::vector<std::string>& templateKeys() const { return templateKeys_; }
+    void SetTemplateKeys(std::vector<std::string> keys) { templateKeys_ = std::move(keys); }
 
 private:
     SceneDef def_;
+    std::vector<std::string> templateKeys_;
 };
 
 }  // namespace ew

@@ -8,8 +8,16 @@
 namespace ew {
 
 namespace {
+
 const std::string kUnregistered;
+
+// Given in world space; converted before the build so that Awake already sees the final placement.
+void PlaceRoot(ObjectDef& def, const Vec3& position, const Quat& rotation, const Transform* parent) {
+    def.position = parent ? parent->InverseTransformPoint(position) : position;
+    def.rotation = parent ? glm::inverse(parent->rotation()) * rotation : rotation;
 }
+
+}  // namespace
 
 World::World(const ComponentRegistry& registry, LayerTable layers)
     : registry_(registry),
@@ -53,7 +61,9 @@ void World::Log(std::string line) {
 
 // --- lifecycle ------------------------------------------------------------------------------
 
-World::BusyScope::~BusyScope() { --w_.busy_; }
+World::BusyScope::~BusyScope() {
+    --w_.busy_;
+}
 
 void World::RegisterComponent(Component& c) {
     if (!c.typeName_) {
@@ -183,7 +193,8 @@ void World::Frame(float deltaSeconds) {
 
     for (auto& t : timedDestroys_)
         if (GameObject* go = t.object.Get(); go && time_.time_ >= t.at) MarkDestroy(*go);
-    std::erase_if(timedDestroys_, [&](const TimedDestroy& t) { return !t.object || t.object->destroyPending_; });
+    std::erase_if(timedDestroys_,
+                  [&](const TimedDestroy& t) { return !t.object || t.object->destroyPending_; });
     DestroyPending();
     if (pendingScene_) {
         auto scene = std::move(*pendingScene_);
@@ -245,12 +256,14 @@ std::vector<GameObject*> World::Build(const std::vector<const ObjectDef*>& defs,
     FieldResolver resolver;
     resolver.layers = &layers_;
     resolver.object = [&](const Json& ref) -> GameObject* {
-        if (ref.contains("external")) return externals ? externals->objects.at(ref["external"].get<std::size_t>()).Get() : nullptr;
+        if (ref.contains("external"))
+            return externals ? externals->objects.at(ref["external"].get<std::size_t>()).Get() : nullptr;
         const Json& id = ref["ref"];
         auto it = byId.find(id.is_string() ? id.get<std::string>() : id.dump());
         return it == byId.end() ? nullptr : it->second;
     };
-    resolver.component = [&](const Json& ref, const std::function<bool(const Component&)>& isA) -> Component* {
+    resolver.component = [&](const Json& ref,
+                             const std::function<bool(const Component&)>& isA) -> Component* {
         if (ref.contains("external"))
             return externals ? externals->components.at(ref["external"].get<std::size_t>()).Get() : nullptr;
         GameObject* go = resolver.object(ref);
@@ -267,7 +280,8 @@ std::vector<GameObject*> World::Build(const std::vector<const ObjectDef*>& defs,
         for (std::size_t i = 0; i < d->components.size(); ++i) {
             const ComponentDef& cd = d->components[i];
             Component& c = *go->components_[i];
-            for (const auto& [key, value] : cd.fields.items()) cd.type->FindField(key)->read(c, value, resolver);
+            for (const auto& [key, value] : cd.fields.items())
+                cd.type->FindField(key)->read(c, value, resolver);
         }
     }
     for (auto& [d, go] : built) go->building_ = false;
@@ -280,18 +294,30 @@ GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
     return Build(prefab.root(), parent, nullptr);
 }
 
-GameObject& World::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject& World::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
     if (prefab.empty()) throw std::invalid_argument("Instantiate of an empty prefab");
-    // Given in world space; converted first so that Awake already sees the final placement.
     ObjectDef def = prefab.root();
-    def.position = parent ? parent->InverseTransformPoint(position) : position;
-    def.rotation = parent ? glm::inverse(parent->rotation()) * rotation : rotation;
+    PlaceRoot(def, position, rotation, parent);
     return Build(def, parent, nullptr);
 }
 
 GameObject& World::Instantiate(GameObject& original, Transform* parent) {
-    // Snapshot the live tree into the file form (ids are positions in the walk), then build it.
     CloneExternals externals;
+    const ObjectDef def = Snapshot(original, externals);
+    return Build(def, parent, &externals);
+}
+
+GameObject& World::Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    CloneExternals externals;
+    ObjectDef def = Snapshot(original, externals);
+    PlaceRoot(def, position, rotation, parent);
+    return Build(def, parent, &externals);
+}
+
+ObjectDef World::Snapshot(GameObject& original, CloneExternals& externals) const {
+    // Ids are positions in the walk.
     std::map<const GameObject*, std::string> ids;
     std::function<void(const GameObject&)> number = [&](const GameObject& go) {
         ids[&go] = std::to_string(ids.size());
@@ -345,8 +371,7 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent) {
         for (const Transform* t : go.transform_.children()) d.children.push_back(snapshot(t->gameObject()));
         return d;
     };
-    const ObjectDef def = snapshot(original);
-    return Build(def, parent, &externals);
+    return snapshot(original);
 }
 
 void World::Destroy(GameObject& object, double delaySeconds) {

@@ -42,7 +42,9 @@ public:
     // Options for checking files against this world's registry, layers and asset keys.
     SceneFileOptions fileOptions() const;
     // Asset keys in scene data are checked with this test once it is set (the catalogue sets it).
-    void SetAssetKeyCheck(std::function<bool(const std::string& key)> check) { assetKeyCheck_ = std::move(check); }
+    void SetAssetKeyCheck(std::function<bool(const std::string& key)> check) {
+        assetKeyCheck_ = std::move(check);
+    }
 
     // --- objects ---------------------------------------------------------------------------
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -53,6 +55,9 @@ public:
     // Copies a live object tree with its serialised fields; references inside the tree point to
     // the copies, references outside it stay as they are.
     GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
+    // The same, placed at a world position and rotation that Awake already sees.
+    GameObject& Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
     // Removes the object and its children at the end of the frame (or once delay seconds of
     // scaled time have passed). Safe while iterating; handles read as empty afterwards. Outside a
     // frame it removes them at once, unless called from a lifecycle call (then: at the next frame's end).
@@ -172,6 +177,8 @@ private:
 
     // Building from data.
     GameObject& Build(const ObjectDef& def, Transform* parent, const CloneExternals* externals);
+    // The live tree in the file form, with what its references reach outside it.
+    ObjectDef Snapshot(GameObject& original, CloneExternals& externals) const;
     std::vector<GameObject*> Build(const std::vector<const ObjectDef*>& defs, Transform* parent,
                                    const CloneExternals* externals);
     void MarkDestroy(GameObject& go);
@@ -192,7 +199,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
-    std::vector<Component*> behaviours_;  // creation order; nullptr once removed
+    std::vector<Component*> behaviours_;     // creation order; nullptr once removed
     std::vector<Component*> pendingStarts_;  // enabled since the last RunStarts, maybe not started
     std::vector<Component*> pendingComponentRemoval_;
     std::vector<TimedDestroy> timedDestroys_;

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsComponents.h"
 
+#include "platform/physics/Blast.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -14,6 +15,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<MeshCollider>("MeshCollider");
+    registry.Register<Blast>("Blast");
 }
 
 }  // namespace ew

@@ -77,6 +77,7 @@ struct BodyEntry {
     float mass = 0, drag = -1, angularDrag = -1;
     bool kinematic = false, useGravity = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool continuous = false;
     Vec3 preStepVelocity{0, 0, 0};
 };
 

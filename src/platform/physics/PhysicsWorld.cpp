@@ -465,11 +465,28 @@ struct PhysicsWorld::Impl {
             b.angularDrag = rb.angularDrag;
             body.setDamping(Damping(rb.drag), Damping(rb.angularDrag));
         }
+        const bool continuous = rb.collisionDetectionMode == Rigidbody::CollisionDetection::Continuous;
+        if (force || continuous != b.continuous) {
+            b.continuous = continuous;
+            SetSweep(body, continuous);
+        }
         if (force || rb.useGravity != b.useGravity) {
             b.useGravity = rb.useGravity;
             body.setGravity(rb.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
             if (!b.kinematic) body.activate(true);
         }
+    }
+
+    // Bullet sweeps a sphere along a step that moves the body further than the threshold and stops
+    // the body at the sphere's first hit. The sphere fits inside the body's shape, so the body stops
+    // at or just into what it meets and the next step's contact holds it there.
+    static void SetSweep(btRigidBody& body, bool continuous) {
+        btVector3 low, high;
+        body.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 half = (high - low) * 0.5f;
+        const btScalar inner = std::max<btScalar>(half[half.minAxis()], 1e-3f);
+        body.setCcdMotionThreshold(continuous ? inner : 0);
+        body.setCcdSweptSphereRadius(continuous ? inner * 0.9f : 0);
     }
 
     // --- the step ------------------------------------------------------------------------------

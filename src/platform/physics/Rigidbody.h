@@ -4,6 +4,12 @@
 // follows its transform and pushes dynamic bodies out of its way. Moving the transform of a dynamic
 // body (or of a parent) moves the body there, keeping its velocity. The centre of mass is the
 // object's origin. Field changes take effect at the next physics step or query.
+//
+// Collision detection. Discrete: contacts are found where the body is after each step, so a body
+// that moves further in one step than its own size can pass through a thin wall or another body.
+// Continuous: a step that would move the body further than its size is swept first, and the body
+// stops where it first touches something it collides with (never a trigger), touching it in the
+// next step; for small fast bodies (bullets, arrows). Kinematic bodies are not swept.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -14,12 +20,15 @@ struct BodyEntry;
 
 class Rigidbody : public Component {
 public:
+    enum class CollisionDetection { Discrete, Continuous };
+
     float mass = 1.0f;
     float drag = 0.0f;          // linear damping per second
     float angularDrag = 0.05f;  // angular damping per second
     bool useGravity = true;
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    CollisionDetection collisionDetectionMode = CollisionDetection::Discrete;
 
     Vec3 velocity() const;
     void SetVelocity(const Vec3& v);
@@ -45,7 +54,10 @@ public:
             .Field("angularDrag", &Rigidbody::angularDrag)
             .Field("useGravity", &Rigidbody::useGravity)
             .Field("isKinematic", &Rigidbody::isKinematic)
-            .Field("constraints", &Rigidbody::constraints);
+            .Field("constraints", &Rigidbody::constraints)
+            .Enum(
+                "collisionDetectionMode", &Rigidbody::collisionDetectionMode,
+                {{"Discrete", CollisionDetection::Discrete}, {"Continuous", CollisionDetection::Continuous}});
     }
 
 private:
