@@ -1,7 +1,6 @@
 #include "enemies/EnemyKind.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/assets/AssetCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -17,9 +16,7 @@ void EnemyKind::Awake() {
 
 void EnemyKind::Start() {
     if (Transform* parent = transform().parent()) _parent = &parent->gameObject();
-    if (!enemyRagdoll.empty())
-        if (auto* catalogue = world().GetSystem<AssetCatalogue>())
-            ragdollRequest_ = catalogue->LoadAsset<Prefab>(enemyRagdoll.key);
+    ragdoll_.Take(world(), enemyRagdoll);
 }
 
 bool EnemyKind::DiesBy(std::string_view tag, ContactKind) const {
@@ -63,17 +60,18 @@ bool EnemyKind::ReplaceByRagdoll(const Quat& rotation) {
     if (!_isDie) return false;
     if (ragdollPlaced_) return true;
     ragdollPlaced_ = true;
-    // Only when it dies before its ragdoll has arrived: it stays where it is until then.
-    if (ragdollRequest_.Valid() && !ragdollRequest_.IsDone())
+    // Only for an enemy placed without its stage that dies before its ragdoll has arrived: it
+    // stays where it is until then.
+    if (!enemyRagdoll.empty() && !ragdoll_.Get())
         StartSequence(RagdollWhenLoaded(transform().position(), rotation));
     else
-        RagdollCreate(gameObject(), ragdollRequest_, transform().position(), ParentTransform(), rotation);
+        RagdollCreate(gameObject(), ragdoll_.Get(), transform().position(), ParentTransform(), rotation);
     return true;
 }
 
 Task EnemyKind::RagdollWhenLoaded(Vec3 pos, Quat rotation) {
-    co_await Until([this] { return ragdollRequest_.IsDone(); });
-    RagdollCreate(gameObject(), ragdollRequest_, pos, ParentTransform(), rotation);
+    co_await Until([this] { return ragdoll_.Get() != nullptr; });
+    RagdollCreate(gameObject(), ragdoll_.Get(), pos, ParentTransform(), rotation);
 }
 
 Transform* EnemyKind::ParentTransform() const {
@@ -81,10 +79,10 @@ Transform* EnemyKind::ParentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
-void EnemyKind::RagdollCreate(GameObject& targetEnemy, const AssetRequest<Prefab>& ragdoll, const Vec3& pos,
-                              Transform* parent, const Quat& rotation) {
+void EnemyKind::RagdollCreate(GameObject& targetEnemy, const Prefab* ragdoll, const Vec3& pos, Transform* parent,
+                              const Quat& rotation) {
     world().Destroy(targetEnemy);
-    if (const AssetHandle<Prefab> prefab = ragdoll.result()) world().Instantiate(*prefab, pos, rotation, parent);
+    if (ragdoll) world().Instantiate(*ragdoll, pos, rotation, parent);
 }
 
 void EnemyKind::SetBool(const char* name, bool value) {

@@ -5,8 +5,8 @@
 //   - its animator and rigid body (taken when created) and its parent (taken when it starts);
 //   - the extra gravity of EnemyBase, the ground probe 1 unit above its feet, the facing;
 //   - death: the first contact or trigger with a tag that kills this kind sets _isDie (a dead
-//     enemy is not tested again); ReplaceByRagdoll then removes it and leaves its ragdoll,
-//     loaded ahead when it starts so that it appears in the same step;
+//     enemy is not tested again); ReplaceByRagdoll then removes it and leaves its ragdoll, which
+//     loads with the stage (a field's template), so it appears in that very step;
 //   - the footstep hook of the walking clips ("PlayWalkStepSE"), which plays nothing unless the
 //     kind overrides it.
 #include <string>
@@ -14,7 +14,7 @@
 
 #include "enemies/EnemyBase.h"
 #include "platform/anim/AnimationEventTarget.h"
-#include "platform/assets/AssetRequest.h"
+#include "platform/assets/PrefabTemplate.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
@@ -37,10 +37,10 @@ public:
 
     bool IsDie() const { return _isDie; }
 
-    // Removes targetEnemy and leaves a copy of ragdoll at pos with the given rotation under parent
-    // (none when the template is empty or failed to load).
-    void RagdollCreate(GameObject& targetEnemy, const AssetRequest<Prefab>& ragdoll, const Vec3& pos,
-                       Transform* parent, const Quat& rotation = Quat(1, 0, 0, 0));
+    // Removes targetEnemy and leaves a copy of ragdoll (if any) at pos with the given rotation under
+    // parent.
+    void RagdollCreate(GameObject& targetEnemy, const Prefab* ragdoll, const Vec3& pos, Transform* parent,
+                       const Quat& rotation = Quat(1, 0, 0, 0));
     virtual void PlayWalkStepSE() {}
 
     void Awake() override;
@@ -85,7 +85,7 @@ protected:
 private:
     Task RagdollWhenLoaded(Vec3 pos, Quat rotation);
 
-    AssetRequest<Prefab> ragdollRequest_;
+    PrefabTemplate ragdoll_;
     bool ragdollPlaced_ = false;
 };
 
