@@ -79,8 +79,8 @@ Transform* EnemyKind::ParentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
-void EnemyKind::RagdollCreate(GameObject& targetEnemy, const Prefab* ragdoll, const Vec3& pos, Transform* parent,
-                              const Quat& rotation) {
+void EnemyKind::RagdollCreate(GameObject& targetEnemy, const Prefab* ragdoll, const Vec3& pos,
+                              Transform* parent, const Quat& rotation) {
     world().Destroy(targetEnemy);
     if (ragdoll) world().Instantiate(*ragdoll, pos, rotation, parent);
 }

@@ -51,7 +51,7 @@ public:
 
 protected:
     template <class T>
-        requires std::is_base_of_v<EnemyKind, T>
+    requires std::is_base_of_v<EnemyKind, T>
     static void DescribeCommonFields(FieldList<T>& f) {
         f.Field("enemyRagdoll", &EnemyKind::enemyRagdoll)
             .Field("stageLayer", &EnemyKind::stageLayer)

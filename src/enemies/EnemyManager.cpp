@@ -24,7 +24,8 @@ void EnemyManager::DescribeFields(FieldList<EnemyManager>& f) {
         .Field("_moveSpeed", &EnemyManager::_moveSpeed)
         .Field("_addPower", &EnemyManager::_addPower)
         .Enum("_moveDirection", &EnemyManager::_moveDirection, moves)
-        .Enum("_throwDirection", &EnemyManager::_throwDirection, {{"LEFT", THROW::LEFT}, {"RIGHT", THROW::RIGHT}})
+        .Enum("_throwDirection", &EnemyManager::_throwDirection,
+              {{"LEFT", THROW::LEFT}, {"RIGHT", THROW::RIGHT}})
         .Field("isWeponThrow", &EnemyManager::isWeponThrow);
 }
 
@@ -45,8 +46,8 @@ std::optional<Vec3> EnemyManager::PlayerHit() {
     const float reach = std::min(static_cast<float>(stageLayer.bits), PhysicsWorld::kMaxQueryDistance);
     std::optional<Vec3> seen;
     for (const float side : {-1.0f, 1.0f}) {  // the +x side is judged last and wins
-        const auto hit = physics->BoxCast(origin, halfExtents, Vec3(side, 0, 0), transform().rotation(), reach,
-                                          PhysicsWorld::kDefaultRaycastLayers);
+        const auto hit = physics->BoxCast(origin, halfExtents, Vec3(side, 0, 0), transform().rotation(),
+                                          reach, PhysicsWorld::kDefaultRaycastLayers);
         if (hit && hit->collider->gameObject().tag == Tag::PlayerBody)
             seen = hit->collider->transform().position();
     }
@@ -89,7 +90,14 @@ Task EnemyManager::WeaponThrow(Vec3 target, float duration, THROW throwDir) {
     GameObject& weaponObject = w->gameObject();
     weaponObject.transform().SetParent(root, true);
     Rigidbody* weaponBody = weaponObject.GetComponent<Rigidbody>();
-    if (weaponBody) weaponBody->isKinematic = false;
+    if (weaponBody) {
+        // Made dynamic afresh, so that it starts from rest: a kinematic body that turns dynamic
+        // keeps the speed at which it followed the swinging hand.
+        weaponBody->SetEnabled(false);
+        weaponBody->isKinematic = false;
+        weaponBody->SetEnabled(true);
+        weaponBody->SetVelocity({0, 0, 0});
+    }
     if (GameObject* t = trail.Get()) t->SetActive(true);
     if (auto* box = weaponObject.GetComponent<BoxCollider>()) box->SetEnabled(true);
     // 6. Thrown from beside and above the hand along x.
@@ -120,7 +128,8 @@ void EnemyManager::Walk(MOVE direction) {
     PhysicsWorld* physics = Physics();
     if (!physics) return;
     const Vec3 start = EnemyBase::RayRePositioning(transform().position());
-    if (EnemyBase::ExistsBlock(*physics, start, start + transform().forward() * kWallProbeDistance, stageLayer))
+    if (EnemyBase::ExistsBlock(*physics, start, start + transform().forward() * kWallProbeDistance,
+                               stageLayer))
         _moveDirection = _moveDirection == MOVE::LEFT ? MOVE::RIGHT : MOVE::LEFT;
 }
 

@@ -27,7 +27,7 @@ public:
     bool isWeponThrow = false;  // the one attack has begun
 
     // Stage data.
-    Handle<GameObject> trail;  // shown when the weapon leaves the hand
+    Handle<GameObject> trail;    // shown when the weapon leaves the hand
     Handle<Weapon> enemyWeapon;  // held in the hand: kinematic body, box collider off
 
     static void DescribeFields(FieldList<EnemyManager>& f);
@@ -41,12 +41,12 @@ public:
 
     void FixedUpdate() override;
 
-    static constexpr float kSightHalfExtent = 0.15f;      // × the enemy's world scale
-    static constexpr Vec3 kSightOffset{0.5f, 1, 0};       // where both sight casts start
+    static constexpr float kSightHalfExtent = 0.15f;  // × the enemy's world scale
+    static constexpr Vec3 kSightOffset{0.5f, 1, 0};   // where both sight casts start
     static constexpr float kWallProbeDistance = 0.7f;
     static constexpr double kWindUpWalking = 0.7;
     static constexpr double kWindUpStanding = 0.4;
-    static constexpr Vec3 kReleaseOffset{1, 1, 0};        // from the hand, x towards the throw
+    static constexpr Vec3 kReleaseOffset{1, 1, 0};  // from the hand, x towards the throw
 };
 
 }  // namespace ew

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,11 +91,12 @@ bool Heard(const ScenarioResult& r, const std::string& clip) {
 
 // The guard's life, frame by frame, from a run of FrameByFrame watching kGuard and kHeldWeapon.
 struct GuardTimeline {
-    std::optional<long> sighted;  // frame at which isWeponThrow was first set
+    std::optional<long> sighted;   // frame at which isWeponThrow was first set
     std::optional<long> released;  // frame at which the weapon first left the hand of a living guard
     std::optional<long> died;      // frame at which the guard was first gone
     int releases = 0;
-    std::vector<float> xAfterSighting;  // the guard's x on each frame from the sighting while it lives
+    std::vector<float> xWindingUp;             // the guard's x on each frame from the sighting to the release
+    std::vector<std::string> movesAfterwards;  // its _moveDirection on each frame from the sighting on
 };
 
 GuardTimeline ReadGuard(const ScenarioResult& r) {
@@ -108,8 +110,9 @@ GuardTimeline ReadGuard(const ScenarioResult& r) {
             continue;
         }
         if (!t.sighted && Fields(guard, "EnemyManager")["isWeponThrow"] == true) t.sighted = frame;
-        if (t.sighted) t.xAfterSighting.push_back(X(guard));
         const bool nowHeld = !Missing(snapshot["watch"][kHeldWeapon]);
+        if (t.sighted) t.movesAfterwards.push_back(Fields(guard, "EnemyManager")["_moveDirection"]);
+        if (t.sighted && nowHeld) t.xWindingUp.push_back(X(guard));
         if (held && !nowHeld) {
             ++t.releases;
             if (!t.released) t.released = frame;
@@ -152,6 +155,37 @@ TEST(EnemySandbox, BurningTheWallFirstLetsTheGuardsWeaponKillTheWalker) {
     EXPECT_LT(X(weapon), -1.5f);  // past the burnt wall, on the walker's side
 }
 
+// A copy of the assets whose sandbox stage the edit has changed.
+class EditedSandbox {
+public:
+    explicit EditedSandbox(const std::function<void(OrderedJson& children)>& edit) {
+        fs::copy(EMBERWALK_ASSETS_DIR, folder_.Path(""), fs::copy_options::recursive);
+        OrderedJson stage = ReadJson(kSandbox);
+        edit(stage["objects"][0]["children"]);
+        folder_.Write("stages/enemy_sandbox.json", stage.dump());
+    }
+    fs::path path() const { return folder_.Path(""); }
+
+private:
+    testing_support::TempAssetFolder folder_;
+};
+
+// The object at a path of names ("Guard/Rig/Body") among the children.
+OrderedJson& Child(OrderedJson& children, const std::string& path) {
+    const std::size_t slash = path.find('/');
+    for (auto& c : children)
+        if (c["name"] == path.substr(0, slash))
+            return slash == std::string::npos ? c : Child(c["children"], path.substr(slash + 1));
+    throw std::runtime_error("no object " + path);
+}
+
+// The component of that type on the object.
+OrderedJson& ComponentOf(OrderedJson& object, const std::string& type) {
+    for (auto& c : object["components"])
+        if (c["type"] == type) return c;
+    throw std::runtime_error("no component " + type);
+}
+
 struct WindUpCase {
     const char* name;
     bool canMove;
@@ -162,35 +196,64 @@ class EnemyWindUpTest : public ::testing::TestWithParam<WindUpCase> {};
 
 TEST_P(EnemyWindUpTest, TheGuardWindsUpThrowsOnceAndStaysPut) {
     const WindUpCase& c = GetParam();
-    std::optional<testing_support::TempAssetFolder> folder;
-    if (c.canMove) {
-        folder.emplace();
-        fs::copy(EMBERWALK_ASSETS_DIR, folder->Path(""), fs::copy_options::recursive);
-        OrderedJson stage = ReadJson(kSandbox);
-        for (auto& object : stage["objects"][0]["children"])
-            if (object["name"] == kGuard)
-                for (auto& component : object["components"])
-                    if (component["type"] == "EnemyManager") component["_canMove"] = true;
-        folder->Write("stages/enemy_sandbox.json", stage.dump());
-    }
+    std::optional<EditedSandbox> walking;
+    if (c.canMove)
+        walking.emplace([](OrderedJson& children) {
+            ComponentOf(Child(children, kGuard), "EnemyManager")["_canMove"] = true;
+        });
     // Up to the tap on the wall, then frame by frame until well after the throw.
-    const ScenarioResult r = Play(FrameByFrame("sandbox_wall_burnt_first.json", 5, 150, {kGuard, kHeldWeapon}),
-                                  folder ? std::optional<fs::path>(folder->Path("")) : std::nullopt);
+    const ScenarioResult r =
+        Play(FrameByFrame("sandbox_wall_burnt_first.json", 5, 150, {kGuard, kHeldWeapon}),
+             walking ? std::optional<fs::path>(walking->path()) : std::nullopt);
     ASSERT_PASSED(r);
     const GuardTimeline t = ReadGuard(r);
     ASSERT_TRUE(t.sighted && t.released);
     EXPECT_EQ(*t.released - *t.sighted, c.frames);
     EXPECT_EQ(t.releases, 1);
     EXPECT_FALSE(t.died);
-    // Held still for the wind-up, and standing from the throw on although the walker passes by.
-    ASSERT_GT(t.xAfterSighting.size(), static_cast<std::size_t>(c.frames + 30));
-    // (A walking step is 0.05; what is left is the settling of a body stopped in its stride.)
-    for (float x : t.xAfterSighting) EXPECT_NEAR(x, t.xAfterSighting.front(), 0.01f);
+    // Held still for the wind-up, and walking no more from the sighting on.
+    ASSERT_EQ(t.xWindingUp.size(), static_cast<std::size_t>(c.frames));
+    for (float x : t.xWindingUp) EXPECT_FLOAT_EQ(x, t.xWindingUp.front());
+    ASSERT_GT(t.movesAfterwards.size(), static_cast<std::size_t>(c.frames + 30));
+    for (const std::string& move : t.movesAfterwards) EXPECT_EQ(move, "NONE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnemyWindUpTest,
-                         ::testing::Values(WindUpCase{"Standing", false, 24}, WindUpCase{"Walking", true, 42}),
+                         ::testing::Values(WindUpCase{"Standing", false, 24},
+                                           WindUpCase{"Walking", true, 42}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(EnemySandbox, AWeaponThatMissesTheWalkerVanishesTwoSecondsAfterItHitsTheWall) {
+    // The guard stands 1.3 higher on a block (where the weight was): its sight still grazes the
+    // walker's head, but its weapon flies over it into the left wall.
+    const EditedSandbox raised([](OrderedJson& children) {
+        for (const char* gone : {"SpikeWeight", "WeightHolder"})
+            children.erase(std::find(children.begin(), children.end(), Child(children, gone)));
+        Child(children, kGuard)["transform"]["position"][1] = -0.7;
+        children.push_back(OrderedJson::parse(R"({"name": "GuardBlock", "layer": "Stage",
+            "transform": {"position": [4.5, -1.35, 0], "scale": [1.2, 1.3, 2]},
+            "components": [{"type": "BoxCollider"}, {"type": "ModelInstance", "model": "Stage/Floor"}]})"));
+    });
+    const ScenarioResult r =
+        Play(FrameByFrame("sandbox_wall_burnt_first.json", 5, 240, {kGuard, kHeldWeapon, "Weapon"}),
+             raised.path());
+    ASSERT_PASSED(r);
+    const GuardTimeline t = ReadGuard(r);
+    ASSERT_TRUE(t.released);
+    std::optional<long> atWall, hidden;
+    for (const auto& snapshot : r.report["snapshots"]) {
+        const long frame = snapshot["frame"].get<long>();
+        const OrderedJson& weapon = snapshot["watch"]["Weapon"];
+        if (frame < *t.released || Missing(weapon)) continue;
+        if (!atWall && X(weapon) < -4.4f) atWall = frame;  // the wall's face is at x -5
+        if (!hidden && weapon["active"] == false) hidden = frame;
+    }
+    ASSERT_TRUE(atWall && hidden);
+    // 2 s from the first contact, which is at the wall (within a frame of it coming near).
+    EXPECT_GE(*hidden - *atWall, 120 - 2);
+    EXPECT_LE(*hidden - *atWall, 120 + 2);
+    EXPECT_FALSE(Heard(r, "SE_Die"));
+}
 
 TEST(EnemySandbox, AWeightLandingDuringTheWindUpKillsTheGuardBeforeItThrows) {
     const ScenarioResult r =
@@ -245,38 +308,18 @@ struct BadField {
     const char* object;     // path below the stage root
     const char* component;  // type
     const char* field;
-    const char* value;      // JSON
+    const char* value;  // JSON
 };
 
 class EnemyBadDataTest : public ::testing::TestWithParam<BadField> {};
 
 TEST_P(EnemyBadDataTest, IsRefusedAtLoadNamingTheObjectAndField) {
     const BadField& c = GetParam();
-    testing_support::TempAssetFolder folder;
-    fs::copy(EMBERWALK_ASSETS_DIR, folder.Path(""), fs::copy_options::recursive);
-    OrderedJson stage = ReadJson(kSandbox);
-    OrderedJson* object = &stage["objects"][0];
-    std::string path = c.object;
-    for (std::size_t at = 0; object && at <= path.size();) {
-        const std::size_t slash = std::min(path.find('/', at), path.size());
-        OrderedJson* next = nullptr;
-        for (auto& child : (*object)["children"])
-            if (child["name"] == path.substr(at, slash - at)) next = &child;
-        object = next;
-        at = slash + 1;
-    }
-    ASSERT_NE(object, nullptr) << c.object;
-    bool set = false;
-    for (auto& component : (*object)["components"])
-        if (component["type"] == c.component) {
-            component[c.field] = OrderedJson::parse(c.value);
-            set = true;
-        }
-    ASSERT_TRUE(set) << c.component;
-    folder.Write("stages/enemy_sandbox.json", stage.dump());
-
-    const ScenarioResult r = Play(OrderedJson::parse(R"({"stage": "EnemySandbox", "steps": [{"frames": 30}]})"),
-                                  folder.Path(""));
+    const EditedSandbox bad([&c](OrderedJson& children) {
+        ComponentOf(Child(children, c.object), c.component)[c.field] = OrderedJson::parse(c.value);
+    });
+    const ScenarioResult r =
+        Play(OrderedJson::parse(R"({"stage": "EnemySandbox", "steps": [{"frames": 30}]})"), bad.path());
     ASSERT_PASSED(r);
     const std::string where = "object 'EnemySandbox/" + std::string(c.object) + "'";
     const std::string field = "field '" + std::string(c.field) + "'";
@@ -291,18 +334,20 @@ TEST_P(EnemyBadDataTest, IsRefusedAtLoadNamingTheObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnemyBadDataTest,
-    ::testing::Values(BadField{"WeaponWithoutWeapon", kGuard, "EnemyManager", "enemyWeapon", R"({"ref": 11})"},
-                      BadField{"UnknownLayer", kGuard, "EnemyManager", "stageLayer", R"(["Stgae"])"},
-                      BadField{"UnknownDirection", kGuard, "EnemyManager", "_moveDirection", R"("UP")"},
-                      BadField{"UnknownRagdoll", kGuard, "EnemyManager", "enemyRagdoll", R"("Enemy/Nothing")"},
-                      BadField{"SpeedNotANumber", kGuard, "EnemyManager", "_moveSpeed", R"("fast")"},
-                      BadField{"OwnerNotThere", kHeldWeapon, "Weapon", "enemy", R"({"ref": 99})"}),
+    ::testing::Values(
+        BadField{"WeaponWithoutWeapon", kGuard, "EnemyManager", "enemyWeapon", R"({"ref": 11})"},
+        BadField{"UnknownLayer", kGuard, "EnemyManager", "stageLayer", R"(["Stgae"])"},
+        BadField{"UnknownDirection", kGuard, "EnemyManager", "_moveDirection", R"("UP")"},
+        BadField{"UnknownRagdoll", kGuard, "EnemyManager", "enemyRagdoll", R"("Enemy/Nothing")"},
+        BadField{"SpeedNotANumber", kGuard, "EnemyManager", "_moveSpeed", R"("fast")"},
+        BadField{"OwnerNotThere", kHeldWeapon, "Weapon", "enemy", R"({"ref": 99})"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The stage carries the enemies as whole copies of the prefab Enemy/Enemy; only the placement,
 // the ids and the stage data of the enemy component may differ.
 TEST(EnemySandboxData, TheEnemiesAreCopiesOfTheEnemyPrefab) {
-    const OrderedJson prefab = ReadJson(fs::path(EMBERWALK_ASSETS_DIR) / "enemies" / "Enemy.json")["objects"][0];
+    const OrderedJson prefab =
+        ReadJson(fs::path(EMBERWALK_ASSETS_DIR) / "enemies" / "Enemy.json")["objects"][0];
     auto normalised = [](OrderedJson o) {
         std::function<void(OrderedJson&)> strip = [&](OrderedJson& x) {
             if (x.is_object()) {
