@@ -71,7 +71,7 @@ Task EnemyManager::WeaponThrow(Vec3 target, float duration, THROW throwDir) {
     if (Rigidbody* body = _rbody.Get()) body->constraints = RigidbodyConstraints::FreezeAll;
     const Handle<Weapon> weapon = enemyWeapon;
     const Vec3 noted = weapon ? weapon->transform().position() : Vec3(0);
-    Transform* root = transform().root();
+    const Handle<GameObject> root = &transform().root()->gameObject();
 
     co_await Seconds(duration);
 
@@ -82,13 +82,13 @@ Task EnemyManager::WeaponThrow(Vec3 target, float duration, THROW throwDir) {
             body->constraints = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation;
     };
     Weapon* w = weapon.Get();
-    if (!w || _isDie) {
+    if (!w || !root || _isDie) {
         standFree();
         co_return;
     }
     // 5. Released: no longer follows the hand.
     GameObject& weaponObject = w->gameObject();
-    weaponObject.transform().SetParent(root, true);
+    weaponObject.transform().SetParent(&root->transform(), true);
     Rigidbody* weaponBody = weaponObject.GetComponent<Rigidbody>();
     if (weaponBody) {
         // Made dynamic afresh, so that it starts from rest: a kinematic body that turns dynamic
