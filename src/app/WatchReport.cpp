@@ -29,13 +29,14 @@ OrderedJson Describe(const World& world, const GameObject& object) {
         return Json{{"object", c->gameObject().Path()}, {"type", type ? type->name : std::string()}};
     };
     OrderedJson components = OrderedJson::array();
-    for (const auto& component : object.components()) {
-        const ComponentType* type = world.registry().Find(std::type_index(typeid(*component)));
+    for (const auto& owned : object.components()) {
+        const Component& component = *owned;
+        const ComponentType* type = world.registry().Find(std::type_index(typeid(component)));
         if (!type) continue;
         OrderedJson fields = OrderedJson::object();
-        for (const FieldInfo& field : type->fields) fields[field.name] = field.write(*component, writer);
+        for (const FieldInfo& field : type->fields) fields[field.name] = field.write(component, writer);
         components.push_back(
-            {{"type", type->name}, {"enabled", component->enabled()}, {"fields", std::move(fields)}});
+            {{"type", type->name}, {"enabled", component.enabled()}, {"fields", std::move(fields)}});
     }
     const Vec3 p = object.transform().position();
     return {{"active", object.activeSelf()},

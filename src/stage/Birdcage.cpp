@@ -5,6 +5,8 @@
 #include "platform/core/Layers.h"
 #include "platform/core/World.h"
 #include "platform/tween/TweenManager.h"
+#include "stage/StageConst.h"
+#include "stage/StageSound.h"
 
 namespace ew {
 
@@ -17,6 +19,7 @@ void Birdcage::DoorOpen() {
     auto* tweens = world().GetSystem<TweenManager>();
     // A second call while the door swings or stands open changes nothing.
     if (!d || !tweens || _tween.IsActive() || isOpen) return;
+    PlayStageSE(world(), StageConst::CAGE_OPEN_SE, StageConst::CAGE_OPEN_SE_VOLUME);
     _tween = tweens->LocalRotate(d->transform(), Vec3(-90, 0, 180), kDoorSeconds)
                  .OnComplete([self = Handle<Birdcage>(this)] {
                      Birdcage* cage = self.Get();

@@ -4,6 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "stage/StageConst.h"
+#include "stage/StageSound.h"
 
 namespace ew {
 
@@ -15,6 +17,7 @@ void BreakObj::Start() {
 void BreakObj::OnTriggerStay(Collider& other) {
     if (broken_ || !other.gameObject().CompareTag(Tag::Trap)) return;
     broken_ = true;
+    PlayStageSE(world(), StageConst::BREAK_SE, StageConst::BREAK_SE_VOLUME);
     after_.Spawn(world(), transform().position(), Quat(1, 0, 0, 0), parentObj);
     world().Destroy(gameObject());
 }

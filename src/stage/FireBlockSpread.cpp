@@ -9,6 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "stage/StageConst.h"
+#include "stage/StageSound.h"
 
 namespace ew {
 
@@ -63,6 +65,7 @@ void FireBlockSpread::SetFireFlg() {
     // 3.
     if (isFire) return;
     isFire = true;
+    PlayStageSE(world(), StageConst::BURN_SE, StageConst::BURN_SE_VOLUME);
     // Each copy's emitters are sized to this block; the template is shared by every block.
     const float radius = transform().localScale().x * 0.5f;
     effect_.Spawn(

@@ -13,7 +13,7 @@ void SpawnTemplate::Load(World& world, const AssetRef& key) {
     if (auto* catalogue = world.GetSystem<AssetCatalogue>()) request_ = catalogue->LoadAsset<Prefab>(key.key);
 }
 
-void SpawnTemplate::Spawn(World& world, const Vec3& position, const Quat& rotation, Handle<GameObject> parent,
+void SpawnTemplate::Spawn(World& world, const Vec3& position, const Quat& rotation, const Handle<GameObject>& parent,
                           std::function<void(GameObject&)> then) const {
     if (!request_.Valid()) return;
     // Held by the callback, so that a copy asked for just before its asker goes is still made.

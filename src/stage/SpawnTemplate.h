@@ -21,7 +21,7 @@ public:
     // Starts loading the template of key (an empty key loads nothing).
     void Load(World& world, const AssetRef& key);
     // A copy at the world position and rotation under parent; then() gets it once it is made.
-    void Spawn(World& world, const Vec3& position, const Quat& rotation, Handle<GameObject> parent,
+    void Spawn(World& world, const Vec3& position, const Quat& rotation, const Handle<GameObject>& parent,
                std::function<void(GameObject&)> then = {}) const;
 
 private:

@@ -126,9 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Triggers, GrowingTriggerTest,
 
 TEST_F(ContactTest, AFlaggedVolumeMeetsStaticSolidsAndVolumesButTwoPlainStaticsStayApart) {
     // Three static blocks in a row, overlapping: a flagged volume, a plain solid, a plain volume.
+    // The flagged volume's object also has a solid box of its own, which it does not meet.
     GameObject& flagged = Box("Flagged", {0, 0, 0}, {1.2f, 1, 1});
     flagged.GetComponent<BoxCollider>()->isTrigger = true;
     flagged.GetComponent<BoxCollider>()->meetsStatic = true;
+    flagged.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
     ContactLog& flaggedLog = flagged.AddComponent<ContactLog>();
     ContactLog& solidLog = Box("Solid", {1, 0, 0}, {1.2f, 1, 1}).AddComponent<ContactLog>();
     GameObject& plain = Box("Plain", {2, 0, 0}, {1.2f, 1, 1});

@@ -123,14 +123,19 @@ struct PhysicsWorld::Impl {
             if (a.empty || b.empty) return false;
             if (a.body && a.body == b.body) return false;
             if (!impl.LayersCollide(a.layer, b.layer)) return false;
-            if (a.trigger || b.trigger) return a.body || b.body || a.meetsStatic || b.meetsStatic;
+            if (a.trigger || b.trigger) {
+                if (a.body || b.body) return true;
+                // A flagged volume meets the static colliders of other objects, not its own object's.
+                return (a.meetsStatic || b.meetsStatic) && a.owner != b.owner;
+            }
             return a.dynamic || b.dynamic;
         }
         struct Side {
-            int layer;
-            const BodyEntry* body;
-            bool dynamic, trigger, empty;
+            int layer = 0;
+            const BodyEntry* body = nullptr;
+            bool dynamic = false, trigger = false, empty = false;
             bool meetsStatic = false;
+            const GameObject* owner = nullptr;  // a static collider's object
         };
         static Side Describe(const btCollisionObject* o) {
             if (o->getUserIndex() == static_cast<int>(ObjectKind::Body)) {
@@ -138,7 +143,13 @@ struct PhysicsWorld::Impl {
                 return {b->layer, b, !b->kinematic, false, b->children.empty()};
             }
             const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
-            return {c->layer, c->body, false, c->trigger, false, c->trigger && c->meetsStatic};
+            return {c->layer,
+                    c->body,
+                    false,
+                    c->trigger,
+                    false,
+                    c->trigger && c->meetsStatic,
+                    c->collider ? &c->collider->gameObject() : nullptr};
         }
         Impl& impl;
     };

@@ -9,10 +9,10 @@
 // to every enabled component on both colliders' objects and, for a compound body, on the body's
 // object too. Pairs are delivered in the order in which their colliders were registered; within a
 // pair the earlier collider's side first. A collision needs a dynamic body on one side; a trigger
-// needs a body (kinematic or not) on one side, or its `meetsStatic` flag set (then it meets static
-// colliders too). A call is skipped when either object has been destroyed or deactivated, also by
-// an earlier call of the same delivery. A collider that is disabled or destroyed, or whose object
-// is, leaves its pairs at once: the other side of each of its trigger pairs hears OnTriggerExit
+// needs a body (kinematic or not) on one side, or its `meetsStatic` flag set (then it meets the
+// static colliders of other objects too). A call is skipped when either object has been destroyed or
+// deactivated, also by an earlier call of the same delivery. A collider that is disabled or destroyed, or
+// whose object is, leaves its pairs at once: the other side of each of its trigger pairs hears OnTriggerExit
 // then (not when the World itself goes), its own side nothing, and its collision pairs end without
 // Exit; enabled again it enters them anew.
 //
