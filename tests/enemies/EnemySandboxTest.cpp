@@ -296,6 +296,34 @@ TEST(EnemySandbox, ThePatrollerTurnsOneStepAfterItsWallProbeHits) {
     EXPECT_GE(lo, -5.0f + 0.7f - 2 * kStepTravel);
 }
 
+TEST(EnemySandbox, ArrowsStopOrStickWhereTheyStrike) {
+    // Two arrows dropped onto the floor beside the walker's way: one with Arrow on its tip (a
+    // child collider of its body), one with Arrow2 on its body.
+    const EditedSandbox arrows([](OrderedJson& children) {
+        children.push_back(
+            OrderedJson::parse(R"({"name": "StoppingArrow", "transform": {"position": [1, -0.5, 0]},
+            "components": [{"type": "Rigidbody", "mass": 0.2}],
+            "children": [{"name": "Tip", "components": [{"type": "BoxCollider", "size": [0.1, 0.6, 0.1]},
+                                                        {"type": "Arrow"}]}]})"));
+        children.push_back(
+            OrderedJson::parse(R"({"name": "StickingArrow", "transform": {"position": [0, -0.5, 0]},
+            "components": [{"type": "Rigidbody", "mass": 0.2}, {"type": "BoxCollider", "size": [0.1, 0.6, 0.1]},
+                           {"type": "Arrow2"}]})"));
+    });
+    const ScenarioResult r = Play(OrderedJson::parse(R"({"stage": "EnemySandbox",
+        "watch": ["StoppingArrow", "GroundLeft/StickingArrow"],
+        "steps": [{"until": "classic.walker != null", "max_frames": 240}, {"seconds": 2}]})"),
+                                  arrows.path());
+    ASSERT_PASSED(r);
+    const OrderedJson& stopped = r.report["watch"]["StoppingArrow"];
+    EXPECT_EQ(Fields(stopped, "Rigidbody")["isKinematic"], true);
+    // Stopped where it struck: within one step's fall (about 0.09 here) of resting on the floor.
+    EXPECT_NEAR(stopped["position"][1].get<float>(), -2.0f + 0.3f, 0.1f);
+    const OrderedJson& stuck = r.report["watch"]["GroundLeft/StickingArrow"];
+    ASSERT_FALSE(Missing(stuck));
+    EXPECT_TRUE(Fields(stuck, "Rigidbody").is_null());  // its body is gone
+}
+
 TEST(EnemySandbox, TwoRunsGiveIdenticalReports) {
     const ScenarioResult first = PlayFile("sandbox_wall_burnt_first.json");
     const ScenarioResult second = PlayFile("sandbox_wall_burnt_first.json");
