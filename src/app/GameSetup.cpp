@@ -5,6 +5,7 @@
 #include "app/DemoPanel.h"
 #include "classic/ClassicComponents.h"
 #include "classic/GameManager.h"
+#include "enemies/EnemyComponents.h"
 #include "foundation/SaveData.h"
 #include "foundation/TutorialHold.h"
 #include "foundation/UnlockAnnouncement.h"
@@ -51,6 +52,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterClassicComponents(registry);
     RegisterStageComponents(registry);
     RegisterExplosiveComponents(registry);
+    RegisterEnemyComponents(registry);
     RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }

@@ -110,6 +110,60 @@ TEST_F(AnimatorTest, ResetTriggerCancelsItAndAnUnusedTriggerWaitsForATransition)
     EXPECT_FALSE(a.GetBool("Attack"));
 }
 
+// The shape of an enemy's controller: a looping walk, an attack from any state on a trigger with
+// a short fade in, and a fade out to Idle at the attack's end.
+constexpr const char* kWalkAndAttack = R"({
+  "parameters": [{"name": "Walk", "type": "bool", "default": true}, {"name": "Attack", "type": "trigger"}],
+  "states": [{"name": "Idle", "clip": "IdleClip", "loop": true}, {"name": "Walk", "clip": "WalkClip", "loop": true},
+             {"name": "Attack", "clip": "AttackClip", "loop": false}],
+  "defaultState": "Walk",
+  "transitions": [
+    {"from": "Any", "to": "Attack", "conditions": [{"parameter": "Attack", "mode": "trigger"}], "duration": 0.1, "interrupt": true},
+    {"from": "Attack", "to": "Idle", "exitTime": 1, "duration": 0.2, "interrupt": true}]})";
+
+TEST_F(AnimatorTest, TheActiveStateIsTheAttackFromItsTriggerUntilItHasPlayedOut) {
+    Animator& a = Make(kWalkAndAttack, {MoveClip("IdleClip", {0, 0, 0}, {0, 0, 0}),
+                                        MoveClip("WalkClip", {0, 0, 0}, {1, 0, 0}),
+                                        MoveClip("AttackClip", {0, 0, 0}, {0, 0, 2}, 0.5f, false)});
+    constexpr float kFrame = 0.125f;
+    Run(2.5f, kFrame);  // the walk has looped past a normalised time of 2
+    a.SetTrigger("Attack");
+    a.SetBool("Walk", false);
+    // Asked in the same step as the trigger: the walk still plays, long past 1.
+    EXPECT_GT(a.GetCurrentStateInfo().normalizedTime, 1.0f);
+    std::vector<std::pair<std::string, float>> seen{
+        {a.GetActiveStateInfo().name, a.GetActiveStateInfo().normalizedTime}};
+    for (int i = 0; i < 7; ++i) {
+        world->Frame(kFrame);
+        seen.emplace_back(a.GetActiveStateInfo().name, a.GetActiveStateInfo().normalizedTime);
+    }
+    using P = std::pair<std::string, float>;
+    EXPECT_THAT(seen, ElementsAre(P{"Attack", 0.0f},   // the trigger is set, not yet taken
+                                  P{"Attack", 0.0f},   // the fade in has begun; Walk is faded out
+                                  P{"Attack", 0.25f},  // the fade in is over
+                                  P{"Attack", 0.5f}, P{"Attack", 0.75f},
+                                  P{"Attack", 1.0f},   // exit time: the fade out to Idle begins
+                                  P{"Attack", 1.25f},  // still fading out: played out
+                                  P{"Idle", 0.25f}));  // the fade out is over
+    EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Idle"));
+}
+
+TEST_F(AnimatorTest, DuringAFadeOnAConditionOrFromCodeTheActiveStateIsTheDestination) {
+    Animator& a = Make(kIdleWalk, IdleAndWalk());
+    a.SetBool("Walk", true);
+    EXPECT_TRUE(a.GetActiveStateInfo().IsName("Walk"));  // the bool is set, not yet taken
+    Run(0.1f, 0.1f);
+    ASSERT_TRUE(a.IsInTransition());
+    EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Idle"));
+    EXPECT_TRUE(a.GetActiveStateInfo().IsName("Walk"));
+    Run(0.2f, 0.1f);
+    a.CrossFade("Idle", 1);
+    Run(0.1f, 0.1f);
+    // Idle -> Walk holds ("Walk" is still true) but may not interrupt the fade started from code.
+    EXPECT_TRUE(a.GetActiveStateInfo().IsName("Idle"));
+    EXPECT_FLOAT_EQ(a.GetActiveStateInfo().normalizedTime, 0.1f);
+}
+
 struct ExitCase {
     const char* name;
     bool loop;

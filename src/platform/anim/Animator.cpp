@@ -347,6 +347,10 @@ AnimatorStateInfo Animator::GetNextStateInfo() const {
     return next ? machine_.Info(*next) : AnimatorStateInfo{};
 }
 
+AnimatorStateInfo Animator::GetActiveStateInfo() const {
+    return machine_.ready() ? machine_.Info(machine_.Active()) : AnimatorStateInfo{};
+}
+
 void Animator::Play(std::string_view state) {
     WhenReady([this, n = std::string(state)] {
         if (int i = State(n); i >= 0) machine_.Play(i);

@@ -67,6 +67,13 @@ public:
     AnimatorStateInfo GetCurrentStateInfo() const;
     // The state being faded to; empty (index -1) without a cross-fade.
     AnimatorStateInfo GetNextStateInfo() const;
+    // The state to judge progress on, e.g. whether an attack just triggered has played out
+    // (normalised time above 1): the state a transition that already holds leads to, at time 0
+    // (a trigger set since the latest evaluation); during a cross-fade the state faded to, unless
+    // the fade began at its source's exit time, when the source that played out is kept until the
+    // fade ends; otherwise the playing state. GetCurrentStateInfo would report a looping state
+    // being faded out, long past 1.
+    AnimatorStateInfo GetActiveStateInfo() const;
     bool IsInTransition() const { return machine_.ready() && machine_.next() != nullptr; }
     // Switches to the state at once, from its start. An unknown name is logged once.
     void Play(std::string_view state);

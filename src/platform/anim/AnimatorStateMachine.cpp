@@ -138,7 +138,7 @@ bool AnimatorStateMachine::Holds(const AnimatorCondition& c) const {
     return false;
 }
 
-bool AnimatorStateMachine::TryTransitions(bool fromAny) {
+const AnimatorTransition* AnimatorStateMachine::FindTransition(bool fromAny) const {
     const StatePlayback& active = next_ ? *next_ : current_;
     for (const AnimatorTransition& t : controller_->transitions) {
         if (fromAny != (t.from == AnimatorTransition::kAnyState)) continue;
@@ -149,15 +149,31 @@ bool AnimatorStateMachine::TryTransitions(bool fromAny) {
         if (!std::all_of(t.conditions.begin(), t.conditions.end(),
                          [this](const auto& c) { return Holds(c); }))
             continue;
-        for (const AnimatorCondition& c : t.conditions)
-            if (c.mode == ConditionMode::Trigger) value(c.parameter).b = false;
-        Begin(t.to, t.duration);
-        return true;
+        return &t;
     }
-    return false;
+    return nullptr;
 }
 
-void AnimatorStateMachine::Begin(int state, float duration) {
+bool AnimatorStateMachine::TryTransitions(bool fromAny) {
+    const AnimatorTransition* t = FindTransition(fromAny);
+    if (!t) return false;
+    for (const AnimatorCondition& c : t->conditions)
+        if (c.mode == ConditionMode::Trigger) value(c.parameter).b = false;
+    Begin(t->to, t->duration, t->exitTime.has_value());
+    return true;
+}
+
+StatePlayback AnimatorStateMachine::Active() const {
+    if (!controller_) return current_;
+    const AnimatorTransition* pending = FindTransition(true);
+    if (!pending) pending = FindTransition(false);
+    if (pending) return StatePlayback{pending->to};
+    if (next_ && !fadeAtExitTime_) return *next_;
+    return current_;
+}
+
+void AnimatorStateMachine::Begin(int state, float duration, bool atExitTime) {
+    fadeAtExitTime_ = atExitTime;
     if (duration <= 0) {
         Play(state);
         return;

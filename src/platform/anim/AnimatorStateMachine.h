@@ -11,6 +11,10 @@
 // starts towards the state already playing. A looping state with an exit time below 1 may leave
 // each time its normalised time passes exitTime + k; otherwise once its normalised time reaches
 // the exit time.
+//
+// Active() is the state whose progress a caller judges ("has the attack played out"): the playing
+// state of current() is the one being faded out, and a trigger set since the latest step has not
+// moved the machine yet, so a looping state that has run for a while would read as finished.
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -70,6 +74,11 @@ public:
 
     const StatePlayback& current() const { return current_; }
     const StatePlayback* next() const { return next_ ? &*next_ : nullptr; }
+    // In this order: the destination, from its start, of a transition that already holds and will
+    // start in the next step; during a cross-fade that its source began at its exit time, that
+    // source (it has played out, and stays so until the fade ends); during any other cross-fade,
+    // the state faded to; otherwise the playing state.
+    StatePlayback Active() const;
     // The destination's share of the pose, 0 to 1, during a cross-fade.
     float fadeWeight() const;
     // An interrupted cross-fade fades out from the pose it had reached, not from a state.
@@ -85,8 +94,10 @@ private:
                  std::vector<AnimationEvent>& fired) const;
     bool ExitReached(const StatePlayback& p, float exitTime) const;
     bool Holds(const AnimatorCondition& c) const;
+    // The first transition that may start now, or nullptr; TryTransitions starts it.
+    const AnimatorTransition* FindTransition(bool fromAny) const;
     bool TryTransitions(bool fromAny);
-    void Begin(int state, float duration);
+    void Begin(int state, float duration, bool atExitTime = false);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<StateMotion> motions_;
@@ -96,6 +107,7 @@ private:
     float fadeElapsed_ = 0, fadeDuration_ = 0;
     bool sourceFrozen_ = false;
     bool interrupted_ = false;
+    bool fadeAtExitTime_ = false;  // the running fade left its source at the source's exit time
 };
 
 }  // namespace ew

@@ -1,0 +1,92 @@
+#pragma once
+// The base of every enemy kind's component: the parts of the enemy skeleton that all kinds run the
+// same way. A kind derives from it, runs its own physics step from these pieces, declares its own
+// fields after DescribeCommonFields, and registers itself in RegisterEnemyComponents:
+//   - its animator and rigid body (taken when created) and its parent (taken when it starts);
+//   - the extra gravity of EnemyBase, the ground probe 1 unit above its feet, the facing;
+//   - death: the first contact or trigger with a tag that kills this kind sets _isDie (a dead
+//     enemy is not tested again); ReplaceByRagdoll then removes it and leaves its ragdoll, which
+//     loads with the stage (a field's template), so it appears in that very step;
+//   - the footstep hook of the walking clips ("PlayWalkStepSE"), which plays nothing unless the
+//     kind overrides it.
+#include <string>
+#include <string_view>
+
+#include "enemies/EnemyBase.h"
+#include "platform/anim/AnimationEventTarget.h"
+#include "platform/assets/PrefabTemplate.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/Task.h"
+
+namespace ew {
+
+class Animator;
+class GameObject;
+class Rigidbody;
+class Transform;
+
+class EnemyKind : public Component, public AnimationEventTarget {
+public:
+    // Stage data of every kind.
+    AssetRef enemyRagdoll;  // prefab that replaces the enemy when it dies
+    LayerMask stageLayer;   // the layers of the stage's walls and floors
+    bool _canMove = true;   // walks (or flies); when false it stays in place
+
+    bool IsDie() const { return _isDie; }
+
+    // Removes targetEnemy and leaves a copy of ragdoll (if any) at pos with the given rotation under
+    // parent.
+    void RagdollCreate(GameObject& targetEnemy, const Prefab* ragdoll, const Vec3& pos, Transform* parent,
+                       const Quat& rotation = Quat(1, 0, 0, 0));
+    virtual void PlayWalkStepSE() {}
+
+    void Awake() override;
+    void Start() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnTriggerEnter(Collider& other) override;
+    bool OnAnimationEvent(const std::string& function, const AnimationEventArg& arg) override;
+
+protected:
+    template <class T>
+    requires std::is_base_of_v<EnemyKind, T>
+    static void DescribeCommonFields(FieldList<T>& f) {
+        f.Field("enemyRagdoll", &EnemyKind::enemyRagdoll)
+            .Field("stageLayer", &EnemyKind::stageLayer)
+            .Field("_canMove", &EnemyKind::_canMove)
+            .Field("_isDie", &EnemyKind::_isDie);
+    }
+
+    enum class ContactKind { Collision, Trigger };
+    // Whether a contact of that kind with an object of that tag kills this kind: "Trap" unless the
+    // kind says otherwise.
+    virtual bool DiesBy(std::string_view tag, ContactKind kind) const;
+
+    void AddExtraGravity();
+    // The ground probe of EnemyBase from 1 unit above the enemy's position.
+    bool Grounded();
+    // Turns the enemy to a yaw (degrees about the vertical axis) and keeps it as _angle.
+    void Face(float yawDegrees);
+    // While _isDie: leaves the ragdoll (once) and returns true; the caller does nothing else.
+    bool ReplaceByRagdoll(const Quat& rotation = Quat(1, 0, 0, 0));
+    void SetBool(const char* name, bool value);
+    void SetTrigger(const char* name);
+    PhysicsWorld* Physics();
+    Transform* ParentTransform() const;  // of _parent; nullptr at the top of the scene
+
+    Handle<Animator> _animator;
+    Handle<Rigidbody> _rbody;
+    Quat _angle{1, 0, 0, 0};
+    Handle<GameObject> _parent;
+    bool _isDie = false;
+
+private:
+    Task RagdollWhenLoaded(Vec3 pos, Quat rotation);
+
+    PrefabTemplate ragdoll_;
+    bool ragdollPlaced_ = false;
+};
+
+}  // namespace ew
