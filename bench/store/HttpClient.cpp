@@ -1,29 +1,16 @@
 #include "HttpClient.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
+#include "LoopbackConnection.h"
+
 namespace ew::bench {
 
-HttpClient::HttpClient(std::uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (fd_ >= 0) ::close(fd_);
-        throw std::runtime_error("no HTTP server on port " + std::to_string(port));
-    }
-    const int on = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
+HttpClient::HttpClient(std::uint16_t port) : fd_(ConnectToLoopback(port, "HTTP server")) {}
 
 HttpClient::~HttpClient() {
     ::close(fd_);
