@@ -121,7 +121,7 @@ TEST_F(MaterialAssetTest, ATextureNeedsTheMaterialsFolder) {
 TEST_F(MaterialAssetTest, BytesThatAreNoPngAreRefused) {
     const AssetBytes bytes = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
     try {
-        DecodeImage(bytes, "bad.png");
+        ReadTexture(bytes, "bad.png");
         FAIL() << "decoded";
     } catch (const DataError& e) {
         EXPECT_THAT(e.what(), HasSubstr("bad.png"));
