@@ -106,7 +106,8 @@ TEST_P(ImageAssetKindTest, LoadsThroughTheCatalogueAndFailsForABrokenFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, ImageAssetKindTest,
-                         ::testing::Values(ImageContent::Pixels, ImageContent::Encoded, ImageContent::SizeOnly));
+                         ::testing::Values(ImageContent::Pixels, ImageContent::Encoded,
+                                           ImageContent::SizeOnly));
 
 }  // namespace
 }  // namespace ew::test

@@ -123,8 +123,8 @@ TEST(RenderScenario, AGarbledPictureIsNamedOnceInTheLogAndDrawnAsItsPlainColour)
     const auto data = std::search(garbled.begin(), garbled.end(), std::begin("IDAT"), std::end("IDAT") - 1);
     ASSERT_NE(data, garbled.end());
     std::fill(data + 4, data + 6, std::uint8_t{0xff});  // the zlib header
-    std::ofstream(folder / "good.png", std::ios::binary).write(reinterpret_cast<const char*>(good.data()),
-                                                               static_cast<std::streamsize>(good.size()));
+    std::ofstream(folder / "good.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
     std::ofstream(folder / "garbled.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(garbled.data()), static_cast<std::streamsize>(garbled.size()));
     std::ofstream(folder / "pictures.json") << R"({"format": 1, "assets": [
@@ -140,12 +140,14 @@ TEST(RenderScenario, AGarbledPictureIsNamedOnceInTheLogAndDrawnAsItsPlainColour)
         return std::string(R"({"name": ")") + name + R"(", "components": [
             {"type": "RectTransform", "sizeDelta": [300, 300], "anchoredPosition": [)" +
                std::to_string(x) + R"(, 0]},
-            {"type": "UiImage", "sprite": ")" + sprite + R"(", "color": )" + color + "}]}";
+            {"type": "UiImage", "sprite": ")" +
+               sprite + R"(", "color": )" + color + "}]}";
     };
     app.world().scenes().AddBuiltin("Pictures", R"({"format": 1, "objects": [
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
                                                     picture("Good", "Test/Good", -300, "[1, 1, 1, 1]") + "," +
-                                                    picture("Garbled", "Test/Garbled", 300, "[0, 1, 0, 1]") + "]}]}");
+                                                    picture("Garbled", "Test/Garbled", 300, "[0, 1, 0, 1]") +
+                                                    "]}]}");
     ScenarioRunner runner(app);
     const ScenarioResult r = runner.Run(sc);
     if (!r.passed && r.message.find("screenshots need GL") != std::string::npos) {
@@ -154,7 +156,8 @@ TEST(RenderScenario, AGarbledPictureIsNamedOnceInTheLogAndDrawnAsItsPlainColour)
     }
     ASSERT_TRUE(r.passed) << r.message;
     int named = 0;
-    for (const auto& line : r.report["log"]) named += line.get<std::string>().find("Test/Garbled") != std::string::npos;
+    for (const auto& line : r.report["log"])
+        named += line.get<std::string>().find("Test/Garbled") != std::string::npos;
     EXPECT_EQ(named, 1) << r.report["log"].dump();
     for (const char* shot : {"first.png", "second.png"}) {
         SCOPED_TRACE(shot);

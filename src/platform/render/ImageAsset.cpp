@@ -70,9 +70,12 @@ std::vector<std::uint8_t> DecodeEncodedPixels(const Image& image) {
 void RegisterImageAssetKind(AssetLoaderRegistry& kinds, ImageContent content) {
     kinds.Add<Image>("image", [content](AssetBytes bytes, const std::string& key) {
         switch (content) {
-        case ImageContent::Pixels: return std::make_shared<Image>(DecodePngImage(bytes, key));
-        case ImageContent::Encoded: return std::make_shared<Image>(ReadEncodedPngImage(std::move(bytes), key));
-        case ImageContent::SizeOnly: break;
+            case ImageContent::Pixels:
+                return std::make_shared<Image>(DecodePngImage(bytes, key));
+            case ImageContent::Encoded:
+                return std::make_shared<Image>(ReadEncodedPngImage(std::move(bytes), key));
+            case ImageContent::SizeOnly:
+                break;
         }
         return std::make_shared<Image>(ReadPngImageSize(bytes, key));
     });

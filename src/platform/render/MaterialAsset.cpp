@@ -111,7 +111,8 @@ MaterialPtr ParseMaterial(const Json& doc, const std::string& source, const std:
         if (!t.is_object() || !t.contains("path") || !t["path"].is_string())
             Fail(source, "texture: expected {\"path\": ...}");
         const std::filesystem::path file = TextureFile(baseDir, t["path"].get<std::string>(), source);
-        material->mainTexture = std::make_shared<const Image>(ReadTexture(ReadFile(file, source), source + ": texture " + file.filename().string()));
+        material->mainTexture = std::make_shared<const Image>(
+            ReadTexture(ReadFile(file, source), source + ": texture " + file.filename().string()));
         if (t.contains("scale")) material->mainTextureScale = Pair(t["scale"], source, "texture.scale");
         if (t.contains("offset")) material->mainTextureOffset = Pair(t["offset"], source, "texture.offset");
     }

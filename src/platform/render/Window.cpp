@@ -102,7 +102,8 @@ void Window::SwapBuffers() {
 
 void Window::SetIcon(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return;
-    const std::size_t size = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    const std::size_t size =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
     std::vector<std::uint8_t> decoded;
     if (image.rgba.size() < size) {
         if (!image.encoded) return;
@@ -115,8 +116,8 @@ void Window::SetIcon(const Image& image) {
     const std::uint8_t* pixels = decoded.empty() ? image.rgba.data() : decoded.data();
     // The surface only borrows the pixels for the call; SDL does not write through it.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
