@@ -34,8 +34,9 @@ void Launch(benchmark::State& state, bool headless) {
         options.assetsDir = ew::Application::DefaultAssetsDir();
         options.generatedAssetsDir = ew::Application::DefaultGeneratedAssetsDir();
         options.headless = headless;
-        // As a headless scenario run without screenshots loads them: sizes, no pixels.
-        options.images = headless ? ew::ImageContent::SizeOnly : ew::ImageContent::Pixels;
+        // As the game loads them: sizes alone headless without screenshots, files kept to be
+        // decoded when drawn in a window.
+        options.images = headless ? ew::ImageContent::SizeOnly : ew::ImageContent::Encoded;
         std::unique_ptr<ew::Application> app;
         try {
             app = std::make_unique<ew::Application>(options);

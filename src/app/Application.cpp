@@ -82,7 +82,7 @@ ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
     const bool draws = std::any_of(scenario.steps.begin(), scenario.steps.end(), [](const ScenarioStep& s) {
         return std::holds_alternative<step::Screenshot>(s);
     });
-    o.images = draws ? ImageContent::Pixels : ImageContent::SizeOnly;
+    o.images = draws ? ImageContent::Encoded : ImageContent::SizeOnly;
     return o;
 }
 
@@ -169,7 +169,7 @@ void Application::AdvanceClock(double seconds) {
 }
 
 std::optional<std::string> Application::Screenshot(const std::filesystem::path& path) {
-    if (options_.images != ImageContent::Pixels)
+    if (options_.images == ImageContent::SizeOnly)
         return std::string("this run loaded its pictures without their pixels, so it cannot draw them");
     if (!renderer_->HasGpu()) {
         // Headless: a hidden window's context drawing into a framebuffer of the scenario's screen.
@@ -228,7 +228,7 @@ int Application::RunInteractive(const InteractiveOptions& options) {
             return RunWindowedLoop(app.world(), *app.window_, *app.renderer_, *app.input_, loop);
         }
     }
-    o.images = options.screenshots.empty() ? ImageContent::SizeOnly : ImageContent::Pixels;
+    o.images = options.screenshots.empty() ? ImageContent::SizeOnly : ImageContent::Encoded;
     Application app(o);
     app.OpenFirstScene(options);
     // The headless demo: the start scene for ten seconds, or until the last screenshot (drawn offscreen).

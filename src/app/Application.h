@@ -52,9 +52,10 @@ struct ApplicationOptions {
     // Headless runs: the screen in pixels the UI lays out for, taps land on and screenshots show.
     int screenWidth = 1080;
     int screenHeight = 1920;
-    // What pictures load as. SizeOnly spares a headless run that takes no screenshot the decoding
-    // and the memory of pixels nothing reads; Screenshot then refuses.
-    ImageContent images = ImageContent::Pixels;
+    // What pictures load as. Encoded decodes a picture only when it is first drawn and keeps its
+    // pixels on the GPU alone; SizeOnly spares a headless run that takes no screenshot even that,
+    // and Screenshot then refuses.
+    ImageContent images = ImageContent::Encoded;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.

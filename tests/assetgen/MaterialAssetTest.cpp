@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/render/ImageAsset.h"
 #include "platform/render/MaterialAsset.h"
 #include "platform/render/PngFile.h"
 
@@ -63,8 +64,12 @@ TEST_F(MaterialAssetTest, ReadsEveryMemberAndTheTextureBesideTheFile) {
     ASSERT_TRUE(m->mainTexture);
     EXPECT_EQ(m->mainTexture->width, 2);
     EXPECT_EQ(m->mainTexture->height, 3);
-    EXPECT_EQ(m->mainTexture->Pixel(1, 0)[1], 255);  // the second pixel of the first row is green
-    EXPECT_EQ(m->mainTexture->Pixel(0, 2)[3], 4);
+    // Kept as its file until drawn; decoded, the second pixel of the first row is green.
+    EXPECT_TRUE(m->mainTexture->rgba.empty());
+    const std::vector<std::uint8_t> pixels = DecodeEncodedPixels(*m->mainTexture);
+    ASSERT_EQ(pixels.size(), 2u * 3 * 4);
+    EXPECT_EQ(pixels[(0 * 2 + 1) * 4 + 1], 255);
+    EXPECT_EQ(pixels[(2 * 2 + 0) * 4 + 3], 4);
     EXPECT_EQ(m->mainTextureScale, Vec2(4, 2));
     EXPECT_EQ(m->mainTextureOffset, Vec2(0.5f, 0));
     EXPECT_FLOAT_EQ(m->GetFloat("_Glow"), 2.5f);
@@ -121,7 +126,7 @@ TEST_F(MaterialAssetTest, ATextureNeedsTheMaterialsFolder) {
 TEST_F(MaterialAssetTest, BytesThatAreNoPngAreRefused) {
     const AssetBytes bytes = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
     try {
-        DecodeImage(bytes, "bad.png");
+        ReadTexture(bytes, "bad.png");
         FAIL() << "decoded";
     } catch (const DataError& e) {
         EXPECT_THAT(e.what(), HasSubstr("bad.png"));

@@ -1,6 +1,6 @@
-// The asset kind "image": PNG bytes become an RGBA Image with the pixels they hold (or only its size,
-// for runs that never draw), through the real AssetCatalogue, and bytes that are no PNG fail the
-// request with the key in the message.
+// The asset kind "image": PNG bytes become an RGBA Image with the pixels they hold (or its size with
+// the file kept to decode when drawn, or only its size, for runs that never draw), through the real
+// AssetCatalogue, and bytes that are no PNG fail the request with the key in the message.
 #include <gtest/gtest.h>
 
 #include "assetgen/pictures/PngEncoder.h"
@@ -49,6 +49,25 @@ TEST(ImageAssetTest, RefusesBytesThatAreNoPng) {
     }
 }
 
+TEST(ImageAssetTest, AKeptFileDecodesWhenAskedAndOneBrokenPastItsHeaderFailsThen) {
+    const auto png = assetgen::EncodePng(3, 2, Pixels());
+    const Image kept = ReadEncodedPngImage(png, "Picture/Tiny");
+    EXPECT_EQ(kept.width, 3);
+    EXPECT_EQ(kept.height, 2);
+    EXPECT_TRUE(kept.rgba.empty());
+    EXPECT_EQ(DecodeEncodedPixels(kept), Pixels());
+
+    // Cut inside the compressed pixels: the header still reads.
+    const Image cut = ReadEncodedPngImage(AssetBytes(png.begin(), png.begin() + 45), "Picture/Cut");
+    EXPECT_EQ(cut.width, 3);
+    try {
+        DecodeEncodedPixels(cut);
+        ADD_FAILURE() << "decoded a cut file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Picture/Cut"), std::string::npos) << e.what();
+    }
+}
+
 class ImageAssetKindTest : public ::testing::TestWithParam<ImageContent> {};
 
 TEST_P(ImageAssetKindTest, LoadsThroughTheCatalogueAndFailsForABrokenFile) {
@@ -75,6 +94,10 @@ TEST_P(ImageAssetKindTest, LoadsThroughTheCatalogueAndFailsForABrokenFile) {
     EXPECT_EQ(good.result()->height, 2);
     EXPECT_EQ(good.result()->rgba,
               GetParam() == ImageContent::Pixels ? Pixels() : std::vector<std::uint8_t>{});
+    EXPECT_EQ(good.result()->encoded != nullptr, GetParam() == ImageContent::Encoded);
+    if (good.result()->encoded) {
+        EXPECT_EQ(DecodeEncodedPixels(*good.result()), Pixels());
+    }
     ASSERT_TRUE(labelled.Succeeded()) << labelled.error();
     ASSERT_EQ(labelled.result().size(), 1u);
     EXPECT_TRUE(bad.IsDone());
@@ -83,7 +106,8 @@ TEST_P(ImageAssetKindTest, LoadsThroughTheCatalogueAndFailsForABrokenFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, ImageAssetKindTest,
-                         ::testing::Values(ImageContent::Pixels, ImageContent::SizeOnly));
+                         ::testing::Values(ImageContent::Pixels, ImageContent::Encoded,
+                                           ImageContent::SizeOnly));
 
 }  // namespace
 }  // namespace ew::test

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestWorld.h"
+#include "assetgen/pictures/PngEncoder.h"
+#include "platform/render/ImageAsset.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/PostProcessVolume.h"
@@ -187,6 +189,54 @@ TEST_F(Gpu, ChangedImagesAreUploadedAgainByRevision) {
     image->rgba = {0, 0, 255, 255};
     ++image->revision;
     EXPECT_EQ(At(Capture(), kWidth - 5, 5), (std::array<int, 3>{0, 0, 255}));
+}
+
+// A picture that keeps its PNG is decoded for its upload alone: it draws as the decoded pixels do,
+// and its pixels are not kept beside the GPU's copy. One whose data is broken past a good header
+// draws as the plain colour of an image without a picture, said once in the log with its name.
+TEST_F(Gpu, AnEncodedPictureIsDecodedForItsUploadAndABrokenOneDrawsPlain) {
+    // Left half red, right half blue: the texture is really sampled, not one colour of it.
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 8 * 2; ++i)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i % 8 < 4 ? 255 : 0), 0,
+                                 static_cast<std::uint8_t>(i % 8 < 4 ? 0 : 255), 255});
+    const std::vector<std::uint8_t> png = assetgen::EncodePng(8, 2, rgba);
+    std::vector<std::uint8_t> broken = png;
+    const auto data = std::search(broken.begin(), broken.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, broken.end());
+    std::fill(data + 4, data + 6, std::uint8_t{0xff});  // the zlib header
+
+    UiDrawList ui;
+    const Color white{1, 1, 1, 1};
+    ui.vertices = {{{0, 0}, {0, 0}, white},
+                   {{kWidth, 0}, {1, 0}, white},
+                   {{kWidth, kHeight}, {1, 1}, white},
+                   {{0, kHeight}, {0, 1}, white}};
+    ui.indices = {0, 1, 2, 0, 2, 3};
+    renderer->SetUiSource([&ui] { return &ui; });
+    const auto drawn = [&](ImagePtr image) {
+        ui.commands = {UiDrawCommand{std::move(image), 0, 6}};
+        return Capture();
+    };
+
+    auto decoded = std::make_shared<Image>(DecodePngImage(png, "Picture/Halves"));
+    const Image expected = drawn(decoded);
+    EXPECT_EQ(At(expected, kWidth / 4, kHeight / 2), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(At(expected, 3 * kWidth / 4, kHeight / 2), (std::array<int, 3>{0, 0, 255}));
+    const ImagePtr plain = nullptr;
+    const Image plainColour = drawn(plain);
+
+    auto encoded = std::make_shared<const Image>(ReadEncodedPngImage(png, "Picture/Halves"));
+    EXPECT_EQ(drawn(encoded).rgba, expected.rgba);
+    EXPECT_EQ(drawn(encoded).rgba, expected.rgba) << "the second frame, from the GPU's copy";
+    EXPECT_TRUE(encoded->rgba.empty());
+    EXPECT_TRUE(world->logLines().empty());
+
+    auto bad = std::make_shared<const Image>(ReadEncodedPngImage(broken, "Picture/Garbled"));
+    EXPECT_EQ(drawn(bad).rgba, plainColour.rgba);
+    EXPECT_EQ(drawn(bad).rgba, plainColour.rgba);
+    ASSERT_EQ(world->logLines().size(), 1u);
+    EXPECT_NE(world->logLines()[0].find("Picture/Garbled"), std::string::npos) << world->logLines()[0];
 }
 
 TEST_F(Gpu, VignetteShadesTheCornersAndLeavesTheCentre) {

@@ -2,14 +2,21 @@
 // and the demo scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/ScenarioRunner.h"
+#include "assetgen/pictures/PngEncoder.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/ImageAsset.h"
 #include "platform/render/ModelInstance.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -99,6 +106,71 @@ TEST(RenderScenario, ScreenshotStepWritesAPngOfTheScenarioScreen) {
     };
     EXPECT_EQ(be32(16), 1080);
     EXPECT_EQ(be32(20), 1920);
+    std::filesystem::remove_all(folder);
+}
+
+// Pictures load with their files kept and are decoded when first drawn: a good one shows its
+// pixels, one whose data is garbled past a good header shows its plain colour, and the log names it
+// once however often it is drawn.
+TEST(RenderScenario, AGarbledPictureIsNamedOnceInTheLogAndDrawnAsItsPlainColour) {
+    std::random_device entropy;
+    const auto folder = std::filesystem::temp_directory_path() / ("ew-garbled-" + std::to_string(entropy()));
+    std::filesystem::create_directories(folder);
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    const std::vector<std::uint8_t> good = assetgen::EncodePng(2, 2, red);
+    std::vector<std::uint8_t> garbled = good;
+    const auto data = std::search(garbled.begin(), garbled.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, garbled.end());
+    std::fill(data + 4, data + 6, std::uint8_t{0xff});  // the zlib header
+    std::ofstream(folder / "good.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    std::ofstream(folder / "garbled.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(garbled.data()), static_cast<std::streamsize>(garbled.size()));
+    std::ofstream(folder / "pictures.json") << R"({"format": 1, "assets": [
+        {"key": "Test/Good", "path": "good.png", "kind": "image"},
+        {"key": "Test/Garbled", "path": "garbled.png", "kind": "image"}]})";
+    std::ofstream(folder / "render.json") << R"({"scene": "Pictures", "steps": [{"frames": 3},
+        {"screenshot": "first.png"}, {"frames": 2}, {"screenshot": "second.png"}]})";
+
+    const Scenario sc = Scenario::Load(folder / "render.json");
+    Application app(Application::HeadlessOptions(sc, std::nullopt));
+    app.world().GetSystem<AssetCatalogue>()->AddManifest((folder / "pictures.json").string());
+    const auto picture = [](const char* name, const char* sprite, int x, const char* color) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [
+            {"type": "RectTransform", "sizeDelta": [300, 300], "anchoredPosition": [)" +
+               std::to_string(x) + R"(, 0]},
+            {"type": "UiImage", "sprite": ")" +
+               sprite + R"(", "color": )" + color + "}]}";
+    };
+    app.world().scenes().AddBuiltin("Pictures", R"({"format": 1, "objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+                                                    picture("Good", "Test/Good", -300, "[1, 1, 1, 1]") + "," +
+                                                    picture("Garbled", "Test/Garbled", 300, "[0, 1, 0, 1]") +
+                                                    "]}]}");
+    ScenarioRunner runner(app);
+    const ScenarioResult r = runner.Run(sc);
+    if (!r.passed && r.message.find("screenshots need GL") != std::string::npos) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << r.message;
+    }
+    ASSERT_TRUE(r.passed) << r.message;
+    int named = 0;
+    for (const auto& line : r.report["log"])
+        named += line.get<std::string>().find("Test/Garbled") != std::string::npos;
+    EXPECT_EQ(named, 1) << r.report["log"].dump();
+    for (const char* shot : {"first.png", "second.png"}) {
+        SCOPED_TRACE(shot);
+        std::ifstream in(folder / shot, std::ios::binary);
+        const AssetBytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const Image image = DecodePngImage(bytes, shot);
+        const auto at = [&](int x) {
+            const std::uint8_t* p = image.Pixel(x, image.height / 2);
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        EXPECT_EQ(at(image.width / 2 - 300), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_EQ(at(image.width / 2 + 300), (std::array<int, 3>{0, 255, 0}));
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -233,8 +233,9 @@ TEST(ScenarioRun, SeedsTheSaveFileAndReportsTheStore) {
 }
 
 // A run that takes no screenshot loads its pictures' sizes, which the layout reads, and not their
-// pixels; one with a screenshot step loads the pixels it draws.
-TEST(ScenarioRun, PicturesHoldPixelsOnlyWhenTheRunTakesScreenshots) {
+// pixels; one with a screenshot step keeps their files, and after drawing them still holds no
+// decoded pixels: those went to the GPU.
+TEST(ScenarioRun, PicturesKeepTheirFilesOnlyWhenTheRunTakesScreenshotsAndNoPixelsAfterDrawing) {
     const auto dir =
         std::filesystem::path(testing::TempDir()) / ("ew_scenario_shot_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -255,9 +256,8 @@ TEST(ScenarioRun, PicturesHoldPixelsOnlyWhenTheRunTakesScreenshots) {
             const Image& picture = *image->image();
             EXPECT_GT(picture.width, 0) << image->sprite.key;
             EXPECT_GT(picture.height, 0) << image->sprite.key;
-            EXPECT_EQ(picture.rgba.size(),
-                      shoots ? static_cast<std::size_t>(picture.width) * picture.height * 4 : 0u)
-                << image->sprite.key;
+            EXPECT_TRUE(picture.rgba.empty()) << image->sprite.key;
+            EXPECT_EQ(picture.encoded != nullptr, shoots) << image->sprite.key;
         }
         EXPECT_GT(pictures, 0) << "the Option screen shows no picture";
         if (!shoots) {

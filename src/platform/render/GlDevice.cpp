@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/render/Camera.h"
 #include "platform/render/DriverAllocations.h"
+#include "platform/render/ImageAsset.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -247,22 +249,40 @@ const GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
 }
 
 unsigned GlDevice::TextureFor(const ImagePtr& image) {
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() < static_cast<std::size_t>(image->width) * image->height * 4)
-        return white_;
+    if (!image || image->width <= 0 || image->height <= 0) return white_;
+    const bool inMemory = image->rgba.size() >= static_cast<std::size_t>(image->width) * image->height * 4;
+    if (!inMemory && !image->encoded) return white_;
     GpuTexture& t = textures_[image.get()];
     const bool stale = t.owner.expired() || t.owner.lock() != std::static_pointer_cast<const void>(image);
-    if (t.id && !stale && t.revision == image->revision) return t.id;
-    if (!t.id) glGenTextures(1, &t.id);
+    if (!stale && t.revision == image->revision) {
+        if (t.id) return t.id;
+        if (t.broken) return white_;
+    }
     t.owner = image;
     t.revision = image->revision;
+    // Decoded only for the upload: the GPU's copy is the one kept.
+    std::vector<std::uint8_t> decoded;
+    if (!inMemory) {
+        try {
+            decoded = DecodeEncodedPixels(*image);
+        } catch (const std::exception& e) {
+            // Reported once; until its revision changes the picture draws as its plain colour.
+            problems_.push_back(std::string(e.what()) + "; drawn as a plain colour");
+            t.broken = true;
+            glDeleteTextures(1, &t.id);
+            t.id = 0;
+            return white_;
+        }
+    }
+    t.broken = false;
+    if (!t.id) glGenTextures(1, &t.id);
     // Software GL keeps part of what an upload allocates beyond the texture's life: like shader
     // compiles, uploads are left out of the leak check.
     const IgnoreDriverAllocations uploading;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
+                 inMemory ? image->rgba.data() : decoded.data());
     if (image->mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -515,6 +535,10 @@ void GlDevice::EndFrame() {
         glDeleteTextures(1, &entry.second.id);
         return true;
     });
+}
+
+std::vector<std::string> GlDevice::TakeProblems() {
+    return std::exchange(problems_, {});
 }
 
 Image GlDevice::ReadPixels() const {

@@ -66,6 +66,9 @@ public:
 
     // The target's pixels, rows top to bottom.
     Image ReadPixels() const;
+    // What went wrong in the draws since the last call, a line each (a picture that does not
+    // decode); the device draws on without it.
+    std::vector<std::string> TakeProblems();
     const RenderStats& stats() const { return stats_; }
 
 private:
@@ -83,6 +86,7 @@ private:
         std::weak_ptr<const void> owner;
         std::uint64_t revision = 0;
         unsigned id = 0;
+        bool broken = false;  // its file did not decode at this revision: drawn plain
     };
 
     Program Build(const ShaderSource& source, const char* what, const char* defines = "");
@@ -121,6 +125,7 @@ private:
     std::unordered_map<const void*, GpuTexture> textures_;
     SpriteGeometry scratch_;
     RenderStats stats_;
+    std::vector<std::string> problems_;
 };
 
 }  // namespace ew

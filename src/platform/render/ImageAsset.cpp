@@ -53,10 +53,31 @@ Image ReadPngImageSize(const AssetBytes& bytes, const std::string& source) {
     return image;
 }
 
+Image ReadEncodedPngImage(AssetBytes bytes, const std::string& source) {
+    Image image = ReadPngImageSize(bytes, source);
+    image.encoded = std::make_shared<const EncodedImage>(EncodedImage{std::move(bytes), source});
+    return image;
+}
+
+std::vector<std::uint8_t> DecodeEncodedPixels(const Image& image) {
+    if (!image.encoded) throw std::runtime_error("the image keeps no encoded file to decode");
+    Image decoded = DecodePngImage(image.encoded->bytes, image.encoded->source);
+    if (decoded.width != image.width || decoded.height != image.height)
+        throw std::runtime_error(image.encoded->source + ": the file's size differs from its header's");
+    return std::move(decoded.rgba);
+}
+
 void RegisterImageAssetKind(AssetLoaderRegistry& kinds, ImageContent content) {
-    kinds.Add<Image>("image", [content](const AssetBytes& bytes, const std::string& key) {
-        return std::make_shared<Image>(content == ImageContent::Pixels ? DecodePngImage(bytes, key)
-                                                                       : ReadPngImageSize(bytes, key));
+    kinds.Add<Image>("image", [content](AssetBytes bytes, const std::string& key) {
+        switch (content) {
+            case ImageContent::Pixels:
+                return std::make_shared<Image>(DecodePngImage(bytes, key));
+            case ImageContent::Encoded:
+                return std::make_shared<Image>(ReadEncodedPngImage(std::move(bytes), key));
+            case ImageContent::SizeOnly:
+                break;
+        }
+        return std::make_shared<Image>(ReadPngImageSize(bytes, key));
     });
 }
 

@@ -1,17 +1,13 @@
 #include "platform/render/MaterialAsset.h"
 
-// stb_image is compiled here with internal linkage, so another file may compile its own copy.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
-
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/assets/AssetLoaderRegistry.h"
+#include "platform/render/ImageAsset.h"
 
 namespace ew {
 
@@ -77,17 +73,12 @@ AssetBytes ReadFile(const std::filesystem::path& file, const std::string& source
 
 }  // namespace
 
-Image DecodeImage(const AssetBytes& bytes, const std::string& source) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) Fail(source, std::string("not a PNG image (") + stbi_failure_reason() + ")");
-    Image image;
-    image.width = w;
-    image.height = h;
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
-    return image;
+Image ReadTexture(AssetBytes bytes, const std::string& source) {
+    try {
+        return ReadEncodedPngImage(std::move(bytes), source);
+    } catch (const std::runtime_error& e) {
+        throw DataError(e.what());  // it names the source already
+    }
 }
 
 MaterialPtr ParseMaterial(const Json& doc, const std::string& source, const std::filesystem::path& baseDir) {
@@ -120,7 +111,8 @@ MaterialPtr ParseMaterial(const Json& doc, const std::string& source, const std:
         if (!t.is_object() || !t.contains("path") || !t["path"].is_string())
             Fail(source, "texture: expected {\"path\": ...}");
         const std::filesystem::path file = TextureFile(baseDir, t["path"].get<std::string>(), source);
-        material->mainTexture = std::make_shared<const Image>(DecodeImage(ReadFile(file, source), source));
+        material->mainTexture = std::make_shared<const Image>(
+            ReadTexture(ReadFile(file, source), source + ": texture " + file.filename().string()));
         if (t.contains("scale")) material->mainTextureScale = Pair(t["scale"], source, "texture.scale");
         if (t.contains("offset")) material->mainTextureOffset = Pair(t["offset"], source, "texture.offset");
     }

@@ -26,8 +26,9 @@ class AssetLoaderRegistry;
 MaterialPtr ParseMaterial(const Json& doc, const std::string& source,
                           const std::filesystem::path& baseDir = {});
 
-// Decodes a PNG (or any format stb_image reads) into RGBA; throws DataError naming the source.
-Image DecodeImage(const AssetBytes& bytes, const std::string& source);
+// A texture's PNG: its size from the header, the file kept encoded until it is drawn; throws
+// DataError naming the source for bytes that are no PNG.
+Image ReadTexture(AssetBytes bytes, const std::string& source);
 
 // Registers the asset kind "material" (Material): the JSON is parsed on a worker, the material and
 // its texture are made on the main thread with the file's folder as the base.

@@ -90,6 +90,7 @@ void Renderer::Draw(World& world) {
         if (const UiDrawList* ui = uiSource_()) gpu_->DrawUi(*ui, screen_);
     }
     gpu_->EndFrame();
+    for (std::string& line : gpu_->TakeProblems()) world.Log("Renderer: " + std::move(line));
     stats_ = gpu_->stats();
 }
 

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/DriverAllocations.h"
+#include "platform/render/ImageAsset.h"
 
 namespace ew {
 
@@ -99,14 +101,23 @@ void Window::SwapBuffers() {
 }
 
 void Window::SetIcon(const Image& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() <
-            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
-        return;
+    if (image.width <= 0 || image.height <= 0) return;
+    const std::size_t size =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    std::vector<std::uint8_t> decoded;
+    if (image.rgba.size() < size) {
+        if (!image.encoded) return;
+        try {
+            decoded = DecodeEncodedPixels(image);
+        } catch (const std::runtime_error&) {
+            return;  // a window without an icon is no fault worth more
+        }
+    }
+    const std::uint8_t* pixels = decoded.empty() ? image.rgba.data() : decoded.data();
     // The surface only borrows the pixels for the call; SDL does not write through it.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
