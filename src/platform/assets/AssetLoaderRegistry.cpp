@@ -46,8 +46,7 @@ AssetLoaderRegistry AssetLoaderRegistry::WithBuiltIns() {
                     templates.push_back(key);
                 return catalogue.Contains(key);
             };
-            // A placed prefab is copied in; it is also a template, so that what it spawns loads with the
-            // file.
+            // A placed prefab is copied in and counts as a template, so what it spawns loads with the file.
             options.findPrefab = [&c, &templates](const std::string& key) -> const Prefab* {
                 if (c.catalogue.KindOf(key) != "prefab") return nullptr;
                 auto placed = std::static_pointer_cast<const Prefab>(c.loadNow(key));

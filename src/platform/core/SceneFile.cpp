@@ -12,15 +12,13 @@ namespace ew {
 
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys = {"id",     "name",      "tag",        "layer",
-                                                        "active", "transform", "components", "children"};
-const std::set<std::string, std::less<>> kInstanceKeys = {"id",    "name",   "prefab",    "tag",
-                                                          "layer", "active", "transform", "overrides"};
+const std::set<std::string, std::less<>> kObjectKeys = {"id", "name", "tag", "layer", "active", "transform",
+                                                        "components", "children"};
+const std::set<std::string, std::less<>> kInstanceKeys = {"id", "name", "prefab", "tag", "layer", "active",
+                                                          "transform", "overrides"};
 const std::set<std::string, std::less<>> kTransformKeys = {"position", "rotation", "scale"};
 
-std::string IdText(const Json& id) {
-    return id.is_string() ? id.get<std::string>() : id.dump();
-}
+std::string IdText(const Json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
 
 void CollectTreeIds(const ObjectDef& def, std::vector<std::string>& ids) {
     if (!def.id.empty()) ids.push_back(def.id);
