@@ -79,9 +79,19 @@ LayerTable Layers() {
     return layers;
 }
 
+// A prefab the inputs may place by the key "Fuzz/Pair": ids and references of its own, which each
+// placed copy must keep inside itself.
+constexpr const char* kPair = R"({"objects": [{"id": 1, "name": "Pair",
+  "components": [{"type": "Probe", "target": {"ref": 2}, "other": {"ref": 2}, "targets": [{"ref": 1}]}],
+  "children": [{"id": 2, "name": "Half", "components": [{"type": "Probe", "count": 1}]}]}]})";
+
 World& TheWorld() {
     static ComponentRegistry registry;
     static World world((registry.Register<Probe>("Probe"), registry), Layers());
+    static const Prefab pair = [] {
+        world.SetPrefabLookup([](const std::string& key) { return key == "Fuzz/Pair" ? &pair : nullptr; });
+        return Prefab::FromText(kPair, "pair.json", world.fileOptions());
+    }();
     return world;
 }
 

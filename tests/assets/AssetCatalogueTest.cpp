@@ -545,6 +545,47 @@ TEST_F(TemplateTest, BadTemplateFailsThePrefabNamingTheChainAndTheField) {
     EXPECT_EQ(again.status(), AssetStatus::Failed);
 }
 
+// A prefab whose root places the given prefab.
+std::string Placing(const std::string& name, const std::string& key) {
+    return R"({"objects": [{"name": ")" + name + R"(", "children": [{"name": "Placed", "prefab": ")" + key +
+           R"("}]}]})";
+}
+
+TEST_F(TemplateTest, PlacedPrefabLoadsWithTheFileAndBringsItsTemplates) {
+    folder.Write("shelf.json", Placing("Shelf", "Stage/Bomb"));
+    AssetCatalogue& catalogue =
+        AddCatalogue(R"([{"key": "Stage/Shelf", "path": "shelf.json", "kind": "prefab"},)" +
+                     std::string(kStageAssets).substr(1));
+    auto shelf = catalogue.LoadAsset<Prefab>("Stage/Shelf");
+    Frame();
+    ASSERT_EQ(shelf.status(), AssetStatus::Succeeded) << shelf.error();
+    const ObjectDef& placed = shelf.result()->root().children.at(0);
+    EXPECT_EQ(placed.name, "Placed");
+    ASSERT_EQ(placed.components.size(), 1u);  // the bomb's tree, copied in
+    for (const char* key : {"Stage/Bomb", "Effect/Burst", "Effect/Echo"})
+        EXPECT_TRUE(catalogue.Loaded<Prefab>(key)) << key;
+}
+
+TEST_F(TemplateTest, PrefabsPlacingEachOtherAreRefusedNamingTheCycle) {
+    folder.Write("a.json", Placing("A", "Stage/B"));
+    folder.Write("b.json", Placing("B", "Stage/A"));
+    folder.Write("self.json", Placing("Self", "Stage/Self"));
+    AssetCatalogue& catalogue = AddCatalogue(R"([
+        {"key": "Stage/A", "path": "a.json", "kind": "prefab"},
+        {"key": "Stage/B", "path": "b.json", "kind": "prefab"},
+        {"key": "Stage/Self", "path": "self.json", "kind": "prefab"}])");
+    auto a = catalogue.LoadAsset<Prefab>("Stage/A");
+    auto self = catalogue.LoadAsset<Prefab>("Stage/Self");
+    Frame();
+    ASSERT_EQ(a.status(), AssetStatus::Failed);
+    EXPECT_THAT(a.error(), HasSubstr("a.json: object 'A/Placed': field 'prefab'"));
+    EXPECT_THAT(a.error(), HasSubstr("b.json: object 'B/Placed': field 'prefab'"));
+    EXPECT_THAT(a.error(), HasSubstr("cycle: 'Stage/A' -> 'Stage/B' -> 'Stage/A'"));
+    ASSERT_EQ(self.status(), AssetStatus::Failed);
+    EXPECT_THAT(self.error(), HasSubstr("cycle: 'Stage/Self' -> 'Stage/Self'"));
+    EXPECT_EQ(catalogue.LoadedCount(), 0u);
+}
+
 TEST_F(TemplateTest, PrefabTemplateIsThereAtOnceWhenLoadedElseFromTheCompletingFrame) {
     AssetCatalogue& catalogue = AddCatalogue(kStageAssets);
     auto room = catalogue.LoadAsset<Prefab>("Stage/Room");

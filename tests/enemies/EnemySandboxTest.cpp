@@ -179,12 +179,32 @@ OrderedJson& Child(OrderedJson& children, const std::string& path) {
     throw std::runtime_error("no object " + path);
 }
 
-// The component of that type on the object.
-OrderedJson& ComponentOf(OrderedJson& object, const std::string& type) {
-    for (auto& c : object["components"])
-        if (c["type"] == type) return c;
-    throw std::runtime_error("no component " + type);
+// Sets a field of the first component of that type on the object at the path; below a placed
+// prefab, as an override of the instance.
+void SetField(OrderedJson& children, const std::string& path, const std::string& type,
+              const std::string& field, OrderedJson value) {
+    const std::size_t slash = path.find('/');
+    for (auto& c : children) {
+        if (c["name"] != path.substr(0, slash)) continue;
+        if (c.contains("prefab")) {
+            OrderedJson entry = {{"type", type}, {field, std::move(value)}};
+            if (slash != std::string::npos) entry["object"] = path.substr(slash + 1);
+            c["overrides"].push_back(std::move(entry));
+            return;
+        }
+        if (slash != std::string::npos)
+            return SetField(c["children"], path.substr(slash + 1), type, field, value);
+        for (auto& component : c["components"])
+            if (component["type"] == type) {
+                component[field] = std::move(value);
+                return;
+            }
+        throw std::runtime_error("no component " + type + " on " + path);
+    }
+    throw std::runtime_error("no object " + path);
 }
+
+// The component of that type on the object.
 
 struct WindUpCase {
     const char* name;
@@ -198,9 +218,8 @@ TEST_P(EnemyWindUpTest, TheGuardWindsUpThrowsOnceAndStaysPut) {
     const WindUpCase& c = GetParam();
     std::optional<EditedSandbox> walking;
     if (c.canMove)
-        walking.emplace([](OrderedJson& children) {
-            ComponentOf(Child(children, kGuard), "EnemyManager")["_canMove"] = true;
-        });
+        walking.emplace(
+            [](OrderedJson& children) { SetField(children, kGuard, "EnemyManager", "_canMove", true); });
     // Up to the tap on the wall, then frame by frame until well after the throw.
     const ScenarioResult r =
         Play(FrameByFrame("sandbox_wall_burnt_first.json", 5, 150, {kGuard, kHeldWeapon}),
@@ -344,7 +363,7 @@ class EnemyBadDataTest : public ::testing::TestWithParam<BadField> {};
 TEST_P(EnemyBadDataTest, IsRefusedAtLoadNamingTheObjectAndField) {
     const BadField& c = GetParam();
     const EditedSandbox bad([&c](OrderedJson& children) {
-        ComponentOf(Child(children, c.object), c.component)[c.field] = OrderedJson::parse(c.value);
+        SetField(children, c.object, c.component, c.field, OrderedJson::parse(c.value));
     });
     const ScenarioResult r =
         Play(OrderedJson::parse(R"({"stage": "EnemySandbox", "steps": [{"frames": 30}]})"), bad.path());
@@ -371,36 +390,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"OwnerNotThere", kHeldWeapon, "Weapon", "enemy", R"({"ref": 99})"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The stage carries the enemies as whole copies of the prefab Enemy/Enemy; only the placement,
-// the ids and the stage data of the enemy component may differ.
-TEST(EnemySandboxData, TheEnemiesAreCopiesOfTheEnemyPrefab) {
-    const OrderedJson prefab =
-        ReadJson(fs::path(EMBERWALK_ASSETS_DIR) / "enemies" / "Enemy.json")["objects"][0];
-    auto normalised = [](OrderedJson o) {
-        std::function<void(OrderedJson&)> strip = [&](OrderedJson& x) {
-            if (x.is_object()) {
-                x.erase("id");
-                if (x.contains("ref")) x["ref"] = 0;
-                for (auto& [k, v] : x.items()) strip(v);
-            } else if (x.is_array()) {
-                for (auto& v : x) strip(v);
-            }
-        };
-        o.erase("name");
-        o.erase("transform");
-        for (auto& c : o["components"])
-            if (c["type"] == "EnemyManager") c.erase("_canMove");
-        strip(o);
-        return o;
-    };
+// The stage places the enemies from the prefab Enemy/Enemy: only their placement, ids and the
+// enemy component's _canMove are their own, and no enemy is written out as a copy.
+TEST(EnemySandboxData, TheEnemiesArePlacedFromTheEnemyPrefab) {
     const OrderedJson sandbox = ReadJson(kSandbox);
-    int copies = 0;
-    for (const auto& object : sandbox["objects"][0]["children"])
-        if (object.value("tag", "") == "EnemyBody") {
-            EXPECT_EQ(normalised(object), normalised(prefab)) << object["name"];
-            ++copies;
+    std::vector<std::string> placed;
+    for (const auto& object : sandbox["objects"][0]["children"]) {
+        EXPECT_NE(object.value("tag", ""), "EnemyBody") << object["name"] << " is a copy";
+        if (object.value("prefab", "") != "Enemy/Enemy") continue;
+        placed.push_back(object["name"]);
+        for (const auto& o : object.value("overrides", OrderedJson::array())) {
+            EXPECT_EQ(o.value("type", ""), "EnemyManager") << o.dump();
+            for (const auto& [key, v] : o.items()) EXPECT_TRUE(key == "type" || key == "_canMove") << key;
         }
-    EXPECT_EQ(copies, 2);
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"Patroller", "Guard"}));
 }
 
 }  // namespace

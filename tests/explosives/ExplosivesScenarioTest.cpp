@@ -138,13 +138,19 @@ void WriteAssetsWithBrokenField(const testing_support::TempAssetFolder& folder, 
     const std::filesystem::path file = root / "stages" / "explosives.json";
     Json doc = Json::parse(std::ifstream(file));
     bool found = false;
-    for (Json& child : doc["objects"][0]["children"])
-        if (child["name"] == object)
-            for (Json& component : child["components"])
-                if (component["type"] == type) {
-                    component[field] = value;
-                    found = true;
-                }
+    for (Json& child : doc["objects"][0]["children"]) {
+        if (child["name"] != object) continue;
+        if (child.contains("prefab")) {  // a placed prefab: the field is overridden
+            child["overrides"].push_back(Json{{"type", type}, {field, value}});
+            found = true;
+            continue;
+        }
+        for (Json& component : child["components"])
+            if (component["type"] == type) {
+                component[field] = value;
+                found = true;
+            }
+    }
     ASSERT_TRUE(found) << object << " has no " << type;
     std::ofstream(file) << doc.dump();
 }

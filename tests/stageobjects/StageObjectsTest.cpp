@@ -275,7 +275,8 @@ std::string ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Sets a field of the first component of that type on the child of the stage's root of that name.
+// Sets a field of the first component of that type on the child of the stage's root of that name (as
+// an override when the child is a placed prefab).
 Json WithField(Json doc, const std::string& object, const std::string& type, const std::string& field,
                Json value) {
     for (Json& child : doc["objects"][0]["children"]) {
@@ -284,6 +285,10 @@ Json WithField(Json doc, const std::string& object, const std::string& type, con
             for (Json& grandchild : child["children"]) candidates.push_back(&grandchild);
         for (Json* o : candidates) {
             if ((*o)["name"] != object) continue;
+            if (o->contains("prefab")) {
+                (*o)["overrides"].push_back(Json{{"type", type}, {field, std::move(value)}});
+                return doc;
+            }
             for (Json& c : (*o)["components"])
                 if (c["type"] == type) {
                     c[field] = value;
@@ -299,8 +304,13 @@ TEST(StageSandboxes, BadStageDataIsRefusedAtLoadNamingTheObjectAndTheField) {
     const Scenario empty = Scenario::Parse(Json::parse(R"({"scene": "Empty"})"), "empty.json");
     Application app(Application::HeadlessOptions(empty, std::nullopt));
     SceneFileOptions options = app.world().fileOptions();
-    const AssetCatalogue* catalogue = app.world().GetSystem<AssetCatalogue>();
+    AssetCatalogue* catalogue = app.world().GetSystem<AssetCatalogue>();
     options.hasAsset = [catalogue](const std::string& key) { return catalogue->Contains(key); };
+    // The prefabs the stages place, loaded ahead as the catalogue would load them with a stage.
+    const LabelRequest<Prefab> placeable = catalogue->LoadAssetsByLabel<Prefab>("StageObjectPrefab");
+    app.world().Frame(1.0f / 60);
+    ASSERT_EQ(placeable.status(), AssetStatus::Succeeded) << placeable.error();
+    options.findPrefab = [catalogue](const std::string& key) { return catalogue->Loaded<Prefab>(key).Get(); };
     struct Case {
         const char* stage;
         const char* object;

@@ -137,15 +137,20 @@ void AssetCatalogue::Finish(Load& load, const std::string& key, World& world) {
     if (!job.error.empty()) {
         load.error = job.error;
     } else if (job.loader->finish) {
+        finishing_.push_back(key);
         try {
-            load.asset =
-                job.loader->finish(std::move(job.decoded), AssetFinishContext{world, *this, key, job.path});
+            load.asset = job.loader->finish(
+                std::move(job.decoded),
+                AssetFinishContext{world, *this, key, job.path, [this, &world](const std::string& other) {
+                                       return LoadNow(other, world);
+                                   }});
             if (!load.asset) load.error = "the '" + job.loader->kind + "' loader produced nothing";
         } catch (const std::exception& e) {
             load.error = e.what();
         } catch (...) {
             load.error = "the '" + job.loader->kind + "' loader failed";
         }
+        finishing_.pop_back();
     } else {
         load.asset = std::move(job.decoded);
     }
@@ -192,6 +197,20 @@ std::string AssetCatalogue::Await(Slot& slot, World& world) {
     }
     slot.asset = slot.load->asset;
     return slot.load->error;
+}
+
+std::shared_ptr<const void> AssetCatalogue::LoadNow(const std::string& key, World& world) {
+    if (std::find(finishing_.begin(), finishing_.end(), key) != finishing_.end()) {
+        std::string chain;
+        for (auto it = std::find(finishing_.begin(), finishing_.end(), key); it != finishing_.end(); ++it)
+            chain += "'" + *it + "' -> ";
+        throw DataError("the assets form a cycle: " + chain + "'" + key + "'");
+    }
+    auto entry = entries_.find(key);
+    if (entry == entries_.end()) throw DataError("no asset with the key '" + key + "'");
+    Slot slot = SlotFor(entry->second);
+    if (std::string error = Await(slot, world); !error.empty()) throw DataError(error);
+    return slot.asset;
 }
 
 std::string AssetCatalogue::LoadTemplates(const std::string& key, World& world,

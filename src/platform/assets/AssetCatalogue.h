@@ -148,6 +148,8 @@ private:
     void Finish(Load& load, const std::string& key, World& world);
     // Finishes the slot's load, waiting for its file if needed; returns its error or empty.
     std::string Await(Slot& slot, World& world);
+    // For a finish step that builds on another asset: loads it at once; throws DataError on failure.
+    std::shared_ptr<const void> LoadNow(const std::string& key, World& world);
     // Loads the templates of a loaded asset and theirs at once; returns the first error or empty.
     // `path` holds the keys being resolved, so that a cycle of templates holds no one twice.
     std::string LoadTemplates(const std::string& key, World& world, std::vector<std::string>& path);
@@ -164,7 +166,8 @@ private:
     std::map<std::string, std::shared_ptr<void>> loaded_;
     std::map<std::string, std::vector<std::shared_ptr<void>>> templatesOf_;  // kept with their asset
     std::map<std::string, std::shared_ptr<Load>> inFlight_;
-    std::vector<Pending> pending_;  // request order
+    std::vector<std::string> finishing_;  // keys whose finish step runs, outermost first
+    std::vector<Pending> pending_;        // request order
     std::vector<LateCallback> lateCallbacks_;
     std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
     AssetWorker worker_;  // declared last, so its threads are joined before the rest is destroyed

@@ -22,6 +22,9 @@ struct AssetFinishContext {
     const AssetCatalogue& catalogue;
     const std::string& key;
     const std::string& path;  // the file the asset was read from
+    // Another asset, loaded within this step (an asset built from a copy of another, like a prefab
+    // placed in a file). Throws DataError when it cannot be loaded or is being finished itself (a cycle).
+    std::function<std::shared_ptr<const void>(const std::string& key)> loadNow;
 };
 
 struct AssetLoader {

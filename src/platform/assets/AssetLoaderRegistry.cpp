@@ -46,6 +46,14 @@ AssetLoaderRegistry AssetLoaderRegistry::WithBuiltIns() {
                     templates.push_back(key);
                 return catalogue.Contains(key);
             };
+            // A placed prefab is copied in and counts as a template, so what it spawns loads with the file.
+            options.findPrefab = [&c, &templates](const std::string& key) -> const Prefab* {
+                if (c.catalogue.KindOf(key) != "prefab") return nullptr;
+                auto placed = std::static_pointer_cast<const Prefab>(c.loadNow(key));
+                if (std::find(templates.begin(), templates.end(), key) == templates.end())
+                    templates.push_back(key);
+                return placed.get();
+            };
             auto prefab = std::make_shared<Prefab>(ParseSceneJson(doc, c.path, options));
             prefab->SetTemplateKeys(std::move(templates));
             return prefab;

@@ -9,6 +9,18 @@
 //
 // Every key but "name" is optional. Object references are {"ref": id} to an object of the same
 // file (with a component field: the first component on it of the field's type).
+//
+// An object may instead place a prefab by its key, with its own name, transform, tag, layer and
+// active flag, and overrides of the fields of the prefab's objects (by their path of names below
+// the instance; "object" left out is the instance's root):
+//
+//   {"id": 3, "name": "LeftBomb", "prefab": "Stage/Object/Bomb", "transform": {"position": [2, 0, 0]},
+//    "overrides": [{"object": "Fuse", "type": "Bomb", "delay": 2}, {"object": "Spark", "active": false}]}
+//
+// The instance is the prefab's tree, copied when the file is read: the prefab must be at hand then
+// (SceneFileOptions::findPrefab), and what it names loads with the file that places it. Its objects'
+// ids are its own, so ids of the placing file never collide with them, and a reference in an
+// override names an object of the placing file.
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -51,10 +63,15 @@ struct SceneDef {
     std::vector<ObjectDef> roots;
 };
 
+class Prefab;
+
 struct SceneFileOptions {
     const ComponentRegistry* registry = nullptr;
     const LayerTable* layers = nullptr;
     std::function<bool(const std::string& key)> hasAsset;  // empty: asset keys are not checked
+    // The prefab an instance places; nullptr for a key that names no prefab. May throw DataError
+    // (the prefab cannot be loaded, or is being read itself: a cycle). Empty: instances are refused.
+    std::function<const Prefab*(const std::string& key)> findPrefab;
 };
 
 // Parses and checks a whole file; throws DataError naming the file, object path and field.

@@ -51,6 +51,7 @@ SceneFileOptions World::fileOptions() const {
     o.registry = &registry_;
     o.layers = &layers_;
     o.hasAsset = assetKeyCheck_;
+    o.findPrefab = prefabLookup_;
     return o;
 }
 

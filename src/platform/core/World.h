@@ -45,6 +45,10 @@ public:
     void SetAssetKeyCheck(std::function<bool(const std::string& key)> check) {
         assetKeyCheck_ = std::move(check);
     }
+    // Prefabs placed in scene files are found with this once it is set; until then they are refused.
+    void SetPrefabLookup(std::function<const Prefab*(const std::string& key)> lookup) {
+        prefabLookup_ = std::move(lookup);
+    }
 
     // --- objects ---------------------------------------------------------------------------
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -189,6 +193,7 @@ private:
     const ComponentRegistry& registry_;
     LayerTable layers_;
     std::function<bool(const std::string&)> assetKeyCheck_;
+    std::function<const Prefab*(const std::string&)> prefabLookup_;
     Time time_;
     SequenceScheduler sequences_;
     SceneLibrary scenes_;
