@@ -3,7 +3,7 @@ function(emberwalk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic -Wshadow=local
     # GCC 12 at -O3 reports std::string concatenation as overlapping memcpy (GCC bug 105329).
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
-    # In a unity build every source is included from the generated one, so GCC takes a class of a
+    # In a jumbo build every source is included from the generated one, so GCC takes a class of a
     # source that uses its own anonymous-namespace types for a header's class.
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
 endfunction()
