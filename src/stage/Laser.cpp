@@ -30,7 +30,16 @@ void Laser::DescribeFields(FieldList<Laser>& f) {
         .Field("laserShot", &Laser::laserShot);
 }
 
+void Laser::OnEnable() {
+    // The first start shoots from Start, once the templates are taken.
+    if (started_ && mode == Mode::Shot) {
+        Initialize();
+        laserShot = true;
+    }
+}
+
 void Laser::Start() {
+    started_ = true;
     startTemplate_.Take(world(), beamStartPrefab);
     endTemplate_.Take(world(), beamEndPrefab);
     lineTemplate_.Take(world(), beamLineRendererPrefab);
@@ -38,6 +47,13 @@ void Laser::Start() {
     Initialize();
     laserShot = true;
     direction = transform().forward();
+}
+
+void Laser::OnDisable() {
+    // Its trigger pairs end without Exit here and enter anew when it is enabled again.
+    beamsInside_ = 0;
+    laserShot = false;
+    Destroy();
 }
 
 void Laser::Update() {

@@ -7,7 +7,8 @@
 // object has a box collider, that volume stretched along the beam up to the surface it hits (its
 // tag, "Trap" in the beam prefab, is what harms). The end effect carries the "Laser" volume that
 // other mirrors and statue eyes react to; its forward axis points back along the beam.
-// A ray that meets nothing leaves the last drawn beam as it was.
+// A ray that meets nothing leaves the last drawn beam as it was. An inactive laser draws nothing:
+// its beam objects go when it is disabled, and an emitter shoots anew when enabled again.
 #include "platform/assets/PrefabTemplate.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
@@ -51,8 +52,10 @@ public:
 
     static void DescribeFields(FieldList<Laser>& f);
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -66,6 +69,7 @@ private:
     PrefabTemplate endTemplate_;
     PrefabTemplate lineTemplate_;
     int beamsInside_ = 0;  // beam volumes in a mirror's trigger now
+    bool started_ = false;
 };
 
 }  // namespace ew

@@ -126,5 +126,14 @@ TEST_F(LaserOnAWall, DestroyRemovesTheBeamObjects) {
     EXPECT_EQ(laser.line.Get(), nullptr);
 }
 
+TEST_F(LaserOnAWall, AnInactiveLaserTakesItsBeamAway) {
+    world.Frame(kFrame);
+    emitter.SetActive(false);
+    world.Frame(kFrame);
+    EXPECT_FALSE(laser.laserShot);
+    EXPECT_EQ(world.Find("Beam"), nullptr);
+    EXPECT_EQ(world.Find("BeamEnd"), nullptr);
+}
+
 }  // namespace
 }  // namespace ew
