@@ -186,7 +186,7 @@ TEST(GoalDoorSandbox, TheDoorSwingsOpenAsTheWalkerEntersTheGoalFront) {
 }
 
 TEST(SwitchesSandboxes, TwoRunsGiveTheSameReport) {
-    for (const char* file : {"lasers_solved.json", "magnets_solved.json"}) {
+    for (const char* file : {"lasers_solved.json", "magnets_solved.json", "goal_door_solved.json"}) {
         const ScenarioResult first = PlayScenario(file);
         const ScenarioResult second = PlayScenario(file);
         ASSERT_RUN_PASSED(first);
