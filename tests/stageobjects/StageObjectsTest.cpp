@@ -190,6 +190,24 @@ TEST(Burnables, AZeroTimeSetsTheVolumeAtTheStartAndItNeverGrows) {
     EXPECT_EQ(Field(At(r, "lone lit")["LoneBlock"], "FireBlockSpread", "isFire"), true);
 }
 
+TEST(Burnables, ABlockRemovedWithinTheDelayOfTouchingItsNeighbourDoesNotIgniteIt) {
+    const ScenarioResult& r = Played("burnables_late.json");
+    ASSERT_PLAYED(r);
+    // Its volume grows slowly and meets the neighbour's side (1.5 to the right, half a block wide)
+    // less than 0.2 s before its removal, 1.5 s after the tap.
+    const OrderedJson& touching = At(r, "touching");
+    EXPECT_EQ(Field(touching["LateSpread1"], "FireBlockSpread", "isFire"), true);
+    ASSERT_EQ(Boxes(touching["LateSpread1"]).size(), 2u);
+    EXPECT_GE(Boxes(touching["LateSpread1"])[1].first.x / 2, 1.5f - 0.5f);
+    for (const char* label : {"touching", "gone", "later"}) {
+        SCOPED_TRACE(label);
+        const OrderedJson& neighbour = At(r, label)["LateSpread2"];
+        ASSERT_FALSE(Missing(neighbour));
+        EXPECT_EQ(Field(neighbour, "FireBlockSpread", "isFire"), false);
+    }
+    EXPECT_TRUE(Missing(At(r, "gone")["LateSpread1"]));
+}
+
 TEST(Burnables, AFireplaceLightsOnceForGood) {
     const ScenarioResult& r = Played("burnables_lone.json");
     ASSERT_PLAYED(r);
@@ -263,7 +281,7 @@ TEST(Candles, TheOrderPuzzlePutsAWrongAttemptOutAndOpensItsCageForTheRightOrder)
 // --- both -----------------------------------------------------------------------------------
 
 TEST(StageSandboxes, TwoRunsGiveTheSameReport) {
-    for (const char* file : {"burnables_play.json", "burnables_lone.json", "candles_play.json"}) {
+    for (const char* file : {"burnables_play.json", "burnables_lone.json", "burnables_late.json", "candles_play.json"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(Played(file).report.dump(), PlayFresh(file).report.dump());
     }
