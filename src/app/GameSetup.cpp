@@ -5,6 +5,7 @@
 #include "app/DemoPanel.h"
 #include "classic/ClassicComponents.h"
 #include "classic/GameManager.h"
+#include "closet/ClosetComponents.h"
 #include "enemies/EnemyComponents.h"
 #include "foundation/SaveData.h"
 #include "foundation/TutorialHold.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterStageComponents(registry);
     RegisterExplosiveComponents(registry);
     RegisterEnemyComponents(registry);
+    RegisterClosetComponents(registry);
     RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }
