@@ -17,17 +17,28 @@ namespace ew {
 void CloakCharctorPanelMake::DescribeFields(FieldList<CloakCharctorPanelMake>& f) {
     f.Field("charctorImg", &CloakCharctorPanelMake::charctorImg)
         .Field("_realityImgReference", &CloakCharctorPanelMake::_realityImgReference)
-        .Field("charPanel", &CloakCharctorPanelMake::charPanel);
+        .Field("charPanel", &CloakCharctorPanelMake::charPanel)
+        .Field("columns", &CloakCharctorPanelMake::columns)
+        .Field("firstCell", &CloakCharctorPanelMake::firstCell)
+        .Field("cellStep", &CloakCharctorPanelMake::cellStep);
 }
 
 void CloakCharctorPanelMake::Start() {
     GameObject* templ = charPanel.Get();
     if (!templ) return;
     const auto list = SaveData::Of(world()).GetList(SaveConst::KEY_CHARACTER, std::vector<CloakCharacter>{});
+    const int perRow = columns > 0 ? columns : 1;
+    int index = 0;
     for (const CloakCharacter& record : list) {
         // 1.
         GameObject& cell = world().Instantiate(*templ, &transform());
         cell.name = "Chara" + std::to_string(record._charNo);
+        if (auto* rect = cell.GetComponent<RectTransform>()) {
+            const auto col = static_cast<float>(index % perRow);
+            const auto row = static_cast<float>(index / perRow);
+            rect->anchoredPosition = firstCell + Vec2{col * cellStep.x, -row * cellStep.y};
+        }
+        ++index;
         cell.SetActive(true);
         if (cell.transform().childCount() == 0) continue;
         GameObject& button = cell.transform().GetChild(0)->gameObject();

@@ -87,6 +87,8 @@ void CloakManager::Awake() {
         save.SetInt(SaveConst::KEY_FIRST_CLOAK, 1);
         save.Save();
     }
+    // The closet's music plays once its clip set has loaded (the scene's ScreenMusic names it).
+    if (AudioManager* audio = AudioManager::Instance(world())) StartSequence(audio->LoadAudioCloak());
 }
 
 void CloakManager::Start() {
@@ -136,7 +138,7 @@ void CloakManager::CloakChange(int charNo, const std::string& charName, int real
     SetText(charNameUI, charName);
     SetText(realityNameUI, realityName);
     // 4.
-    StartSequence(LoadReality(realityNo));
+    LoadReality(realityNo);
     // 5. Saved before the model arrives, so a kill now keeps the choice.
     save.SetInt(SaveConst::KEY_CLOAK, charNo);
     save.Save();
@@ -181,13 +183,14 @@ Task CloakManager::SayHello(int generation) {
         audio->PlayVOICE(*line, load->PlayerVoiceVolume(), 0);
 }
 
-Task CloakManager::LoadReality(int no) {
+void CloakManager::LoadReality(int no) {
     Handle<CloakManager> self(this);
-    co_await PutPicture(world(), RefKeyAt(_realityImgReference, no), realityImgUI, [self, no] {
+    std::function<void()> sized = [self, no] {
         if (CloakManager* m = self.Get())
             if (RectTransform* rect = m->reality.Get())
                 rect->sizeDelta = {kRealityUnit * static_cast<float>(no + 1), kRealityUnit};
-    });
+    };
+    StartSequence(PutPicture(world(), RefKeyAt(_realityImgReference, no), realityImgUI, std::move(sized)));
 }
 
 void CloakManager::UnlockPanelUpdate(int charNo, int realityNo) {

@@ -69,7 +69,7 @@ public:
 
 private:
     Task LoadChara(int no);
-    Task LoadReality(int no);
+    void LoadReality(int no);
     Task SayHello(int no);
     void ShowCounts();
 

@@ -1,6 +1,7 @@
 #include "closet/LoginBonus.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/AudioManager.h"
@@ -116,9 +117,12 @@ Task LoginBonus::BonusGet(LoginBonusRules::Bonus bonus) {
             };
         }
     // 3.
-    if (Load* load = Load::Current())
-        co_await PutPicture(world(), RefKeyAt(load->_loginBonusImgReference, static_cast<int>(bonus.type)),
-                            backGround);
+    if (Load* load = Load::Current()) {
+        // Made before the wait, so no temporary lives across it.
+        Task background =
+            PutPicture(world(), RefKeyAt(load->_loginBonusImgReference, static_cast<int>(bonus.type)), backGround);
+        co_await std::move(background);
+    }
     // 4.
     cell = todayObj.Get();
     if (UiImage* picture = item.Get(); picture && cell && cell->bonusImage.Get())
