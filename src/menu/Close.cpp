@@ -23,6 +23,7 @@ void Close::ClosePush() {
 void Close::ClosePush2() {
     PlayMenuSE(world(), ClassicConst::TAP_BUTTON_CLOSE_SE, ClassicConst::TAP_BUTTON_CLOSE_SE_VOLUME);
     if (Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
+    if (auto hook = std::exchange(onClosed, nullptr)) hook();
 }
 
 }  // namespace ew

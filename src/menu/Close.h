@@ -1,7 +1,7 @@
 #pragma once
 // The close buttons of panels: ClosePush closes the whole panel (the root of its hierarchy),
 // ClosePush2 only the part it sits in (its parent). Whoever opened the panel may leave a hook that
-// the next ClosePush runs once after closing (the login bonus counts received coins up with it).
+// the next close runs once after closing (the login bonus counts received coins up with it).
 #include <functional>
 
 #include "platform/core/Component.h"
