@@ -59,11 +59,11 @@ void LoginBonus::DescribeFields(FieldList<LoginBonus>& f) {
 }
 
 void LoginBonus::Update() {
-    if (checked_) return;
-    if (GameObject* home = homeUI.Get(); home && home->activeInHierarchy()) {
-        checked_ = true;
-        LoginCheck();
-    }
+    // Each time the home screen comes into view, so a day that turned while playing is offered too.
+    GameObject* home = homeUI.Get();
+    const bool shown = home && home->activeInHierarchy();
+    if (shown && !homeShown_) LoginCheck();
+    homeShown_ = shown;
 }
 
 void LoginBonus::LoginCheck() {

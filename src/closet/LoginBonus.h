@@ -1,5 +1,5 @@
 #pragma once
-// The daily login bonus on the Classic home screen: when the home screen shows, LoginCheck opens the
+// The daily login bonus on the Classic home screen: each time the home screen shows, LoginCheck opens the
 // calendar window if today's bonus is due; its accept button grants the bonus and shows what was
 // received (a character day shows the unlock announcement instead). Closing the received window of
 // a coin day counts the home coin label up from the old balance. The rules are LoginBonusRules'.
@@ -31,7 +31,7 @@ public:
     Handle<Text> itemName;
     Handle<Text> itemNum;
     Handle<Close> closeScripts;
-    // The home screen: LoginCheck runs once it shows.
+    // The home screen: LoginCheck runs each time it comes into view.
     Handle<GameObject> homeUI;
     // The home screen's coin label, counted up when a coin day's window closes.
     Handle<CoinCount> homeCoin;
@@ -55,7 +55,7 @@ private:
     Task BonusGet(LoginBonusRules::Bonus bonus);
     void AnnounceCharacter();
 
-    bool checked_ = false;
+    bool homeShown_ = false;
 };
 
 }  // namespace ew

@@ -30,10 +30,12 @@ void LoginBonusPanelMake::DescribeFields(FieldList<LoginBonusPanelMake>& f) {
 }
 
 void LoginBonusPanelMake::OnEnable() {
-    // 1. The template itself stays.
+    // 1. The cells of an earlier build are children here, hidden with the window; the template stays.
     GameObject* templ = loginBonusPanel.Get();
-    for (GameObject* cell : world().FindGameObjectsWithTag(Tag::BonusPanel))
-        if (cell != templ) world().Destroy(*cell);
+    for (Transform* child : transform().children()) {
+        GameObject& cell = child->gameObject();
+        if (&cell != templ && cell.tag == Tag::BonusPanel) world().Destroy(cell);
+    }
     if (!templ) return;
     // 2.
     const int day = SaveData::Of(world()).GetInt(SaveConst::KEY_TOTAL_LOGIN_DAY, 1);
