@@ -24,7 +24,7 @@ constexpr Color kPlain{1, 1, 1, 1};
 }  // namespace
 
 void BuyCharacter::DescribeFields(FieldList<BuyCharacter>& f) {
-    f.Field("coinText", &BuyCharacter::coinText);
+    f.Field("coinText", &BuyCharacter::coinText).Field("shortText", &BuyCharacter::shortText);
 }
 
 void BuyCharacter::OnEnable() {
@@ -40,6 +40,10 @@ void BuyCharacter::OnEnable() {
     const bool affordable = CoinRules::CanBuy(nowNumber, price);
     if (auto* button = gameObject().GetComponent<Button>()) button->interactable = affordable;
     if (auto* image = gameObject().GetComponent<UiImage>()) image->color = affordable ? kPlain : kGrey;
+    if (Text* t = shortText.Get()) {
+        const int missing = price - nowNumber;
+        t->text = affordable ? std::string() : "NEED " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS");
+    }
 }
 
 void BuyCharacter::Buy() {

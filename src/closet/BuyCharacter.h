@@ -1,6 +1,7 @@
 #pragma once
 // The buy button of the closet's buy panel (child 2 of the panel; child 1 is the price text). When
-// the panel opens it can be pressed only with enough coins, else it is greyed. A purchase counts the
+// the panel opens it can be pressed only with enough coins, else it is greyed and shortText says how
+// many coins are missing, since a greyed button alone does not answer a tap. A purchase counts the
 // coin label down after a pause, closes the overlay, turns the grid button into an unlocked one and
 // saves list and coins in one write; it does not choose the character.
 #include "platform/core/Component.h"
@@ -12,6 +13,7 @@ namespace ew {
 
 class CloakCharacterPanel;
 class CoinCount;
+class Text;
 
 class BuyCharacter : public Component, public UiActions<BuyCharacter> {
 public:
@@ -21,6 +23,7 @@ public:
     Handle<CoinCount> coinText;
     // The grid button of the character on sale; set by the closet as the panel opens.
     Handle<CloakCharacterPanel> charaButton;
+    Handle<Text> shortText;
     int nowNumber = 0;
     int price = 0;
 

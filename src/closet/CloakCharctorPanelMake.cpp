@@ -34,9 +34,10 @@ void CloakCharctorPanelMake::Start() {
         GameObject& cell = world().Instantiate(*templ, &transform());
         cell.name = "Chara" + std::to_string(record._charNo);
         if (auto* rect = cell.GetComponent<RectTransform>()) {
-            const auto col = static_cast<float>(index % perRow);
-            const auto row = static_cast<float>(index / perRow);
-            rect->anchoredPosition = firstCell + Vec2{col * cellStep.x, -row * cellStep.y};
+            const int col = index % perRow;
+            const int row = index / perRow;
+            rect->anchoredPosition =
+                firstCell + Vec2{static_cast<float>(col) * cellStep.x, -static_cast<float>(row) * cellStep.y};
         }
         ++index;
         cell.SetActive(true);

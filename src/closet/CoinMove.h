@@ -13,7 +13,7 @@ class CoinMove : public Component {
 public:
     Handle<GameObject> coin2;
 
-    static void DescribeFields(FieldList<CoinMove>& f) { f.Field("coin2", &CoinMove::coin2); }
+    static void DescribeFields(FieldList<CoinMove>& f);
 
     void OnDisable() override;
 };

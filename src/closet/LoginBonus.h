@@ -21,8 +21,6 @@ class UiImage;
 
 class LoginBonus : public Component, public UiActions<LoginBonus> {
 public:
-    using LOGIN_TYPE = LoginBonusRules::LOGIN_TYPE;
-
     Handle<LoginBonusPanel> todayObj;
     Handle<GameObject> loginBonusUI;
     Handle<GameObject> itemGetUI;
@@ -38,7 +36,7 @@ public:
 
     int todayDate = 0;
     int lastDate = 0;
-    LOGIN_TYPE judge_type = LOGIN_TYPE::FIRST_USER_LOGIN;
+    LoginBonusRules::LOGIN_TYPE judge_type = LoginBonusRules::LOGIN_TYPE::FIRST_USER_LOGIN;
     int loginDay = 0;
 
     void LoginCheck();

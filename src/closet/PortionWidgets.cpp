@@ -6,6 +6,10 @@
 
 namespace ew {
 
+void PortionButton::DescribeFields(FieldList<PortionButton>& f) {
+    f.Field("lockImg", &PortionButton::lockImg);
+}
+
 void PortionButton::Start() {
     portionNum = CoinRules(world()).PortionButtonCount(SceneData::Instance().referer);
     if (portionNum > 0)

@@ -15,7 +15,7 @@ public:
     int portionNum = 0;
     Handle<GameObject> lockImg;
 
-    static void DescribeFields(FieldList<PortionButton>& f) { f.Field("lockImg", &PortionButton::lockImg); }
+    static void DescribeFields(FieldList<PortionButton>& f);
 
     void Start() override;
 };

@@ -167,6 +167,7 @@ TEST(ClosetScenario, BuyingTakesExactlyThePriceAndOneCoinShortCannotBuy) {
         {"click": "UnlockUI/Window/BuyPanel/BuyButton"}, {"seconds": 0.5}, {"snapshot": "paused"},
         {"seconds": 1.5})";
     const std::string watch = R"(["UnlockUI", "UnlockUI/Window/BuyPanel/Price", "UnlockUI/Window/BuyPanel/BuyButton",
+                                  "UnlockUI/Window/BuyPanel/Short",
                                   "Canvas/TopBar/CoinText", "Canvas/CharaGrid/Chara24/Button/Lock"])";
     struct Case {
         int coins;
@@ -180,6 +181,7 @@ TEST(ClosetScenario, BuyingTakesExactlyThePriceAndOneCoinShortCannotBuy) {
         const auto& panel = r.report["snapshots"][0]["watch"];
         EXPECT_EQ(Field(panel["UnlockUI/Window/BuyPanel/Price"], "Text", "text"), "8000");
         EXPECT_EQ(Field(panel["UnlockUI/Window/BuyPanel/BuyButton"], "Button", "interactable"), c.bought);
+        EXPECT_EQ(Field(panel["UnlockUI/Window/BuyPanel/Short"], "Text", "text"), c.bought ? "" : "NEED 1 MORE COIN");
         const auto& paused = r.report["snapshots"][1]["watch"];
         // The balance is shown as it was for 0.7 s, then counted to the new one.
         EXPECT_EQ(Field(paused["Canvas/TopBar/CoinText"], "Text", "text"), std::to_string(c.coins));

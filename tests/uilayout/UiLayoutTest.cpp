@@ -98,7 +98,7 @@ const Journey kJourneys[] = {
      EW_CLOSET R"(, {"click": "Canvas/CharaGrid/Chara22/Button"}, {"until": "active UnlockUI == true", "max_frames": 2},
         {"frames": 30})",
      "UnlockUI"},
-    {"ClosetBuyPanel", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "LAST_GET_DATE": "20260101", "COIN": "60000"})",
+    {"ClosetBuyPanel", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "LAST_GET_DATE": "20260101", "COIN": "100"})",
      EW_CLOSET R"(, {"click": "Canvas/CharaGrid/Chara27/Button"}, {"until": "active UnlockUI == true", "max_frames": 2},
         {"frames": 30})",
      "UnlockUI"},
