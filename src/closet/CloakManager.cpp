@@ -66,6 +66,7 @@ void CloakManager::DescribeFields(FieldList<CloakManager>& f) {
         .Field("unlockUI", &CloakManager::unlockUI)
         .Field("unlockStandCharaPanel", &CloakManager::unlockStandCharaPanel)
         .Field("unlockStandBackPanel", &CloakManager::unlockStandBackPanel)
+        .Field("unlockNameUI", &CloakManager::unlockNameUI)
         .Field("lockPanel", &CloakManager::lockPanel)
         .Field("buyPanel", &CloakManager::buyPanel)
         .Field("coinText", &CloakManager::coinText)
@@ -212,6 +213,7 @@ void CloakManager::UnlockActiveBuy() {
 
 void CloakManager::ShowLocked(CloakCharacterPanel& panel) {
     UnlockPanelUpdate(panel._charNo, panel._realityNo);
+    SetText(unlockNameUI, panel._charName);
     if (const auto progress = UnlockProgress::Of(world(), panel._unlockType)) {
         SetText(unlockInfo1, progress->info1);
         SetText(unlockInfo2, progress->info2);

@@ -36,6 +36,8 @@ public:
     Handle<GameObject> unlockUI;
     Handle<UiImage> unlockStandCharaPanel;
     Handle<UiImage> unlockStandBackPanel;
+    // The locked character's name on its overlay.
+    Handle<Text> unlockNameUI;
     Handle<GameObject> lockPanel;
     Handle<GameObject> buyPanel;
     Handle<Text> coinText;

@@ -142,12 +142,13 @@ TEST(ClosetScenario, ALockedCharacterShowsItsCounterAndThresholdAndCloseLeavesTh
         {"click": "UnlockUI/Window/Close"}, {"frames": 2}, {"click": "Canvas/CharaGrid/Chara0/Button"})";
     const Played run = Play(Make(R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "45", "LAST_GET_DATE": "20260101"})",
                               steps,
-                              R"(["UnlockUI", "UnlockUI/Window/LockPanel/Info1", "UnlockUI/Window/LockPanel/Info2",
+                              R"(["UnlockUI", "UnlockUI/Window/Title", "UnlockUI/Window/LockPanel/Info1", "UnlockUI/Window/LockPanel/Info2",
                                   "UnlockUI/Window/LockPanel/NowNum", "UnlockUI/Window/LockPanel/EndNum",
                                   "UnlockUI/Window/LockPanel/Progress", "UnlockUI/Window/BuyPanel"])"));
     const ScenarioResult& r = run.result;
     ASSERT_PASSED(r);
     const auto& open = r.report["snapshots"][0]["watch"];
+    EXPECT_EQ(Field(open["UnlockUI/Window/Title"], "Text", "text"), "Ralph");
     EXPECT_EQ(Field(open["UnlockUI/Window/LockPanel/Info1"], "Text", "text"), "LV");
     EXPECT_EQ(Field(open["UnlockUI/Window/LockPanel/Info2"], "Text", "text"), "CLEAR");
     EXPECT_EQ(Field(open["UnlockUI/Window/LockPanel/NowNum"], "Text", "text"), "045");
