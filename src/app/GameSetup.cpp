@@ -7,6 +7,7 @@
 #include "app/DemoPanel.h"
 #include "classic/ClassicComponents.h"
 #include "classic/GameManager.h"
+#include "closet/ClosetComponents.h"
 #include "enemies/EnemyComponents.h"
 #include "foundation/SaveData.h"
 #include "foundation/TutorialHold.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterExplosiveComponents(registry);
     RegisterSwitchComponents(registry);
     RegisterEnemyComponents(registry);
+    RegisterClosetComponents(registry);
     RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }

@@ -1,5 +1,7 @@
 #include "menu/Close.h"
 
+#include <utility>
+
 #include "foundation/ClassicConst.h"
 #include "menu/MenuSound.h"
 #include "platform/core/ComponentRegistry.h"
@@ -15,14 +17,13 @@ void Close::DescribeFields(FieldList<Close>& f) {
 void Close::ClosePush() {
     PlayMenuSE(world(), ClassicConst::TAP_BUTTON_CLOSE_SE, ClassicConst::TAP_BUTTON_CLOSE_SE_VOLUME);
     if (Transform* root = transform().root()) root->gameObject().SetActive(false);
-    ShowBonusCoins();
+    if (auto hook = std::exchange(onClosed, nullptr)) hook();
 }
 
 void Close::ClosePush2() {
     PlayMenuSE(world(), ClassicConst::TAP_BUTTON_CLOSE_SE, ClassicConst::TAP_BUTTON_CLOSE_SE_VOLUME);
     if (Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
+    if (auto hook = std::exchange(onClosed, nullptr)) hook();
 }
-
-void Close::ShowBonusCoins() {}
 
 }  // namespace ew

@@ -1,6 +1,9 @@
 #pragma once
-// The close buttons of the login bonus panels: ClosePush closes the whole panel (the root of its
-// hierarchy), ClosePush2 only the part it sits in (its parent).
+// The close buttons of panels: ClosePush closes the whole panel (the root of its hierarchy),
+// ClosePush2 only the part it sits in (its parent). Whoever opened the panel may leave a hook that
+// the next close runs once after closing (the login bonus counts received coins up with it).
+#include <functional>
+
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
@@ -15,6 +18,9 @@ class Close : public Component, public UiActions<Close> {
 public:
     Handle<GameObject> coinGetUI;
     Handle<Text> coinText;
+    // The login bonus cell whose bonus the panel shows, set when the panel opens.
+    Handle<GameObject> bonusPanel;
+    std::function<void()> onClosed;
 
     void ClosePush();
     void ClosePush2();
@@ -23,12 +29,6 @@ public:
     static void DescribeUiActions(UiActionList<Close>& a) {
         a.Action("ClosePush", &Close::ClosePush).Action("ClosePush2", &Close::ClosePush2);
     }
-
-private:
-    // Closing a coin day of the login bonus counts the balance up by the day's coins. It needs the
-    // bonus panel (LoginBonusPanel, with its bonus type and contents text) and the coin counter
-    // (CountMoveDelay of CoinCount), which come with the login bonus; until then it does nothing.
-    void ShowBonusCoins();
 };
 
 }  // namespace ew

@@ -2,6 +2,7 @@
 #include "menu/Close.h"
 #include "menu/DontDestroy.h"
 #include "menu/HomeReturn.h"
+#include "menu/LifePanel.h"
 #include "menu/LockIcon.h"
 #include "menu/MenuButton.h"
 #include "menu/Option.h"
@@ -22,6 +23,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     registry.Register<Pause>("Pause");
     registry.Register<HomeReturn>("HomeReturn");
     registry.Register<LockIcon>("LockIcon");
+    registry.Register<LifePanel>("LifePanel");
 }
 
 }  // namespace ew

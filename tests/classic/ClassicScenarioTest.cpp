@@ -234,10 +234,11 @@ TEST(ClassicScenario, TheClosetButtonIsLockedBelowTenReachedStages) {
     EXPECT_TRUE(Heard(locked, "se", "SE_Lock"));
     EXPECT_EQ(locked.report["scene"], "Classic");
 
-    // At ten it asks for the closet's scene, which is not part of this build yet.
+    // At ten it opens the closet.
     const ScenarioResult open = Play("closet_open_reached_10.json");
     ASSERT_PASSED(open);
     EXPECT_FALSE(Heard(open, "se", "SE_Lock"));
+    EXPECT_EQ(open.report["scene"], "Cloak");
 }
 
 TEST(ClassicScenario, OptionsChangedFromAStageAreAppliedSavedAndLeadBackToTheStage) {

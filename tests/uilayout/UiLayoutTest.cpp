@@ -48,6 +48,8 @@ struct Journey {
 
 #define EW_LAUNCH R"({"until": "classic.walker != null", "max_frames": 180}, {"seconds": 1.0})"
 #define EW_PLAY EW_LAUNCH R"(, TAP, {"frames": 30})"
+#define EW_CLOSET_STEPS R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Closet"})"
+#define EW_CLOSET EW_PLAY EW_CLOSET_STEPS R"(, {"until": "scene == Cloak", "max_frames": 5}, {"frames": 2})"
 
 const Journey kJourneys[] = {
     {"StageBeforeStart", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3", "STAGE": "3"})", EW_LAUNCH, ""},
@@ -57,19 +59,30 @@ const Journey kJourneys[] = {
      EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Reload"},
         {"until": "active Canvas/TapStartUI == true", "max_frames": 300}, {"frames": 1})",
      ""},
-    {"HomeMenu", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
+    // Today's login bonus already claimed: the home menu itself, with the lives panel.
+    {"HomeMenu", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3", "LAST_GET_DATE": "20260101"})",
      EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"frames": 30})", ""},
+    // Not yet claimed: the calendar opens over the home menu, then the window of what was received.
+    {"LoginCalendar", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
+     EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"},
+        {"until": "active Canvas/LoginBonusUI == true", "max_frames": 2}, {"frames": 30})",
+     "Canvas/LoginBonusUI"},
+    {"LoginReceived", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
+     EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"},
+        {"until": "active Canvas/LoginBonusUI == true", "max_frames": 2}, {"click": "Canvas/LoginBonusUI/Get"},
+        {"until": "active Canvas/ItemGetUI == true", "max_frames": 10}, {"frames": 30})",
+     "Canvas/ItemGetUI"},
     // A tap on a locked mode shakes its lock and says on the button what opens it.
-    {"LockedModeTapped", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
+    {"LockedModeTapped", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3", "LAST_GET_DATE": "20260101"})",
      EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Closet"},
         {"click": "Canvas/ScrollHomeUI2/Versus"}, {"frames": 30},
         {"until": "text Canvas/ScrollHomeUI2/Closet/Label == \"CLEAR 10 STAGES\"", "max_frames": 0})",
      ""},
-    {"LevelList", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "45"})",
+    {"LevelList", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "45", "LAST_GET_DATE": "20260101"})",
      EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Classic"},
         {"frames": 30})",
      ""},
-    {"StageList", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "45"})",
+    {"StageList", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "45", "LAST_GET_DATE": "20260101"})",
      EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Classic"},
         {"click": "Canvas/ScrollHomeUI/Beginner"},
         {"until": "active StageSelect/StageListPanel == true", "max_frames": 0}, {"frames": 30})",
@@ -78,12 +91,26 @@ const Journey kJourneys[] = {
      EW_PLAY R"(, {"tap_object": "FireWall"}, {"until": "active Canvas/ClearUI == true", "max_frames": 700},
         {"seconds": 2.0})",
      "Canvas/ClearUI"},
+    // The closet: its grid and chosen character, a locked character's progress, the buy panel.
+    {"Closet", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "LAST_GET_DATE": "20260101", "COIN": "1234567"})",
+     EW_CLOSET R"(, {"frames": 30})", ""},
+    {"ClosetProgressPanel", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "LAST_GET_DATE": "20260101"})",
+     EW_CLOSET R"(, {"click": "Canvas/CharaGrid/Chara22/Button"}, {"until": "active UnlockUI == true", "max_frames": 2},
+        {"frames": 30})",
+     "UnlockUI"},
+    {"ClosetBuyPanel", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "LAST_GET_DATE": "20260101", "COIN": "100"})",
+     EW_CLOSET R"(, {"click": "Canvas/CharaGrid/Chara27/Button"}, {"until": "active UnlockUI == true", "max_frames": 2},
+        {"frames": 30})",
+     "UnlockUI"},
     {"Options", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
      EW_PLAY
      R"(, {"click": "Canvas/MainUI/MainUIBottom/Config"}, {"until": "scene == Option", "max_frames": 2},
         {"frames": 5})",
      ""},
 };
+
+#undef EW_CLOSET
+#undef EW_CLOSET_STEPS
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
