@@ -96,6 +96,10 @@ protected:
     GameObject* Spawn(const Prefab* prefab, const Vec3& pos,
                       const std::optional<Quat>& rotation = std::nullopt);
     float StepSeconds();
+    // Whether a timer counted down by StepSeconds has run out: at 0 or below, within the rounding
+    // that summing steps of 1/60 s in a float leaves (so that 2 s are 120 steps, not 121).
+    static bool RunOut(float timeleft) { return timeleft <= kTimerRounding; }
+    static constexpr float kTimerRounding = 1e-4f;
 
     void SetBool(const char* name, bool value);
     void SetTrigger(const char* name);

@@ -13,7 +13,7 @@ void EnemyManagerArcher::DescribeFields(FieldList<EnemyManagerArcher>& f) {
 void EnemyManagerArcher::Rhythm() {
     _canAttack = true;
     timeleft -= StepSeconds();
-    if (timeleft > 0) return;
+    if (!RunOut(timeleft)) return;
     Attack();
     timeleft = kShotSpan;
 }

@@ -25,7 +25,7 @@ void EnemyManagerCrow::FixedUpdate() {
     if (ReplaceByRagdoll()) return;
     Hover();
     attackTimeLeft -= StepSeconds();
-    if (attackTimeLeft <= 0) {
+    if (RunOut(attackTimeLeft)) {
         Attack();
         attackTimeLeft = attackSpan;
     }

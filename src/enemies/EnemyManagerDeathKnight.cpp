@@ -26,7 +26,7 @@ void EnemyManagerDeathKnight::FixedUpdate() {
         return;
     }
     attackTimeLeft -= StepSeconds();
-    if (attackTimeLeft > 0) return;
+    if (!RunOut(attackTimeLeft)) return;
     Attack();
     attackTimeLeft = attackSpan;
 }

@@ -26,7 +26,7 @@ void EnemyManagerPlantMonster::FixedUpdate() {
     AddExtraGravity();
     if (Grounded()) {
         timeleft -= StepSeconds();
-        if (timeleft <= 0) {
+        if (RunOut(timeleft)) {
             timeleft = kBreathSpan;
             SetBool("Walk Forward", false);
             SetBool("Breath Attack", true);

@@ -14,10 +14,14 @@ void EnemyManagerSkeletonArcher::DescribeFields(FieldList<EnemyManagerSkeletonAr
 
 void EnemyManagerSkeletonArcher::Rhythm() {
     const float step = StepSeconds();
-    timeleftAttackSpan -= step;
-    if (timeleftAttackSpan > 0) return;
+    // The pause after a volley takes its whole 3.5 s before the shot timer runs again, so that
+    // a volley starts 5.5 s after the last shot of the one before.
+    if (!RunOut(timeleftAttackSpan)) {
+        timeleftAttackSpan -= step;
+        return;
+    }
     timeleft -= step;
-    if (timeleft <= 0) {
+    if (RunOut(timeleft)) {
         Attack();
         timeleft = kShotSpan;
         ++attackCount;

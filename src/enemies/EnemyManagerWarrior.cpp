@@ -12,7 +12,7 @@ void EnemyManagerWarrior::DescribeFields(FieldList<EnemyManagerWarrior>& f) {
 
 void EnemyManagerWarrior::Rhythm() {
     timeleft -= StepSeconds();
-    if (timeleft > 0) return;
+    if (!RunOut(timeleft)) return;
     Attack();
     timeleft = kShotSpan;
 }

@@ -26,7 +26,7 @@ void EnemyManagerWitch::FixedUpdate() {
     if (ReplaceByRagdoll()) return;
     if (!isWeponThrowNow) Hover();
     timeleft -= StepSeconds();
-    if (timeleft <= 0 && PlayerHit()) {
+    if (RunOut(timeleft) && PlayerHit()) {
         timeleft = kLookAgain;
         Attack();
     }
