@@ -153,6 +153,31 @@ inline std::vector<OrderedJson> Timeline(const ScenarioResult& r, const std::str
     return out;
 }
 
+// The stage template (its catalogue name) played frame by frame from the first frame of the run,
+// the walker left standing; before the stage is built the watched paths are missing.
+inline OrderedJson FromTheStart(const std::string& stage, int frames, const std::vector<std::string>& watch) {
+    OrderedJson doc = {{"stage", stage}, {"steps", OrderedJson::array()}, {"watch", watch}};
+    for (int i = 0; i < frames; ++i) {
+        doc["steps"].push_back({{"frames", 1}});
+        doc["steps"].push_back({{"snapshot", "frame"}});
+    }
+    return doc;
+}
+
+// Snapshots (counted from the first) at which the path went from missing to present.
+inline std::vector<int> Appearances(const ScenarioResult& r, const std::string& path) {
+    std::vector<int> out;
+    bool was = false;
+    int i = 0;
+    for (const OrderedJson& s : Timeline(r, path)) {
+        const bool is = !Missing(s);
+        if (is && !was) out.push_back(i);
+        was = is;
+        ++i;
+    }
+    return out;
+}
+
 // Whether a line of the run's log names the object (a path below the stage root) and the field.
 inline bool LogNames(const ScenarioResult& r, const std::string& stageRoot, const std::string& object,
                      const std::string& field) {

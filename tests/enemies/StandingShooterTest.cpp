@@ -50,37 +50,12 @@ TEST(ShooterSandbox, BurningTheGateFirstLetsTheArchersBoltKillTheWalker) {
     EXPECT_TRUE(Heard(r, "SE_Die"));
 }
 
-// The stage played frame by frame from the first frame of the run (before the stage is built the
-// watched paths are missing), with the walker left standing.
-OrderedJson FromTheStart(int frames, const std::vector<std::string>& watch) {
-    OrderedJson doc = {{"stage", "ShooterSandbox"}, {"steps", OrderedJson::array()}, {"watch", watch}};
-    for (int i = 0; i < frames; ++i) {
-        doc["steps"].push_back({{"frames", 1}});
-        doc["steps"].push_back({{"snapshot", "frame"}});
-    }
-    return doc;
-}
-
 // Takes every shooter but `keep` out of the stage, with their holders and weights.
 void KeepOnly(OrderedJson& children, const std::string& keep) {
     for (const char* shooter : {"Archer", "SkeletonArcher", "Warrior"}) {
         if (keep == shooter) continue;
         for (const char* part : {"", "Holder", "Weight"}) Remove(children, std::string(shooter) + part);
     }
-}
-
-// Frames (counted from the first snapshot) at which the path went from missing to present.
-std::vector<int> Appearances(const ScenarioResult& r, const std::string& path) {
-    std::vector<int> out;
-    bool was = false;
-    int i = 0;
-    for (const OrderedJson& s : Timeline(r, path)) {
-        const bool is = !Missing(s);
-        if (is && !was) out.push_back(i);
-        was = is;
-        ++i;
-    }
-    return out;
 }
 
 // A shot as its body shows it: held completely still from its start until the projectile leaves.
@@ -108,7 +83,7 @@ std::vector<Shot> Shots(const ScenarioResult& r, const std::string& kind) {
 TEST(ShooterSandbox, TheSkeletonArcherShootsVolleysOfThreeThenCastsAndPauses) {
     const EditedStage stage(kShooterStage, [](OrderedJson& children) { KeepOnly(children, "SkeletonArcher"); });
     const std::string hand = "SkeletonArcher/Rig/Body/Arm_R/Hand_R";
-    const ScenarioResult r = Play(FromTheStart(660, {"SkeletonArcher", "EnemyArrow", hand}), stage.path());
+    const ScenarioResult r = Play(FromTheStart("ShooterSandbox", 660, {"SkeletonArcher", "EnemyArrow", hand}), stage.path());
     ASSERT_PASSED(r);
     const std::vector<Shot> shots = Shots(r, "SkeletonArcher");
     ASSERT_GE(shots.size(), 4u);
@@ -144,7 +119,7 @@ class ShooterRhythmTest : public ::testing::TestWithParam<RhythmCase> {};
 TEST_P(ShooterRhythmTest, OneShotEveryTwoSecondsLeavingAfterItsWindUpTowardsTheWayItFaces) {
     const RhythmCase& c = GetParam();
     const EditedStage stage(kShooterStage, [&c](OrderedJson& children) { KeepOnly(children, c.kind); });
-    const ScenarioResult r = Play(FromTheStart(420, {c.kind, c.projectile}), stage.path());
+    const ScenarioResult r = Play(FromTheStart("ShooterSandbox", 420, {c.kind, c.projectile}), stage.path());
     ASSERT_PASSED(r);
     const std::vector<Shot> shots = Shots(r, c.kind);
     ASSERT_GE(shots.size(), 3u);
@@ -173,7 +148,7 @@ TEST(ShooterSandbox, TheArchersTimerWaitsForTheGround) {
         Remove(children, "ArcherWeight");
         Child(children, "Archer")["transform"]["position"][1] = -0.5;
     });
-    const ScenarioResult r = Play(FromTheStart(140, {"Archer"}), stage.path());
+    const ScenarioResult r = Play(FromTheStart("ShooterSandbox", 140, {"Archer"}), stage.path());
     ASSERT_PASSED(r);
     const std::vector<OrderedJson> t = Timeline(r, "Archer");
     const std::vector<Shot> shots = Shots(r, "Archer");
