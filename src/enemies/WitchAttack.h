@@ -18,10 +18,12 @@ namespace ew {
 
 class WitchAttack : public Component {
 public:
+    // NOLINTBEGIN(readability-identifier-naming): the design's field names
     Handle<GameObject> m_target;
     float m_speed = 5;           // stage data: pull towards the target
     float m_attenuation = 0.3f;  // stage data: share of the velocity kept each step
     Vec3 m_velocity{0, 0, 0};
+    // NOLINTEND(readability-identifier-naming)
     Handle<GameObject> parentObj;
     AssetRef effectBurst;  // stage data
 
