@@ -5,6 +5,14 @@
 
 namespace ew {
 
+std::vector<std::pair<std::string, EnemyBase::THROW>> EnemyBase::ThrowNames() {
+    return {{"LEFT", THROW::LEFT}, {"RIGHT", THROW::RIGHT}};
+}
+
+std::vector<std::pair<std::string, EnemyBase::MOVE>> EnemyBase::MoveNames() {
+    return {{"NONE", MOVE::NONE}, {"LEFT", MOVE::LEFT}, {"RIGHT", MOVE::RIGHT}};
+}
+
 Vec3 EnemyBase::RayRePositioning(const Vec3& pos) {
     return pos + Vec3(0, kProbeHeight, 0);
 }

@@ -2,7 +2,10 @@
 // What every enemy kind shares and holds no state of its own: the extra gravity of the walking
 // kinds, the death tests by tag and the ground and wall probes. Enemies move in the x-y plane of
 // the stage (x left-right, y up, z depth).
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/ClassWide.h"
 #include "platform/core/Fields.h"
@@ -18,6 +21,10 @@ public:
 
     enum class THROW { LEFT = 0, RIGHT = 1 };
     enum class MOVE { NONE = 0, LEFT = 1, RIGHT = 2 };
+
+    // The names of the values in stage data.
+    static std::vector<std::pair<std::string, THROW>> ThrowNames();
+    static std::vector<std::pair<std::string, MOVE>> MoveNames();
 
     // Downward acceleration added each physics step to the basic enemy and the walking kinds, in
     // units per second squared, on top of gravity.

@@ -1,5 +1,7 @@
 #include "enemies/EnemyKind.h"
 
+#include <algorithm>
+
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -23,12 +25,18 @@ bool EnemyKind::DiesBy(std::string_view tag, ContactKind) const {
     return EnemyBase::EnemyDie(tag);
 }
 
+void EnemyKind::Die() {
+    if (_isDie) return;
+    _isDie = true;
+    OnDied();
+}
+
 void EnemyKind::OnCollisionEnter(const Collision& collision) {
-    if (!_isDie) _isDie = DiesBy(collision.gameObject->tag, ContactKind::Collision);
+    if (!_isDie && DiesBy(collision.gameObject->tag, ContactKind::Collision)) Die();
 }
 
 void EnemyKind::OnTriggerEnter(Collider& other) {
-    if (!_isDie) _isDie = DiesBy(other.gameObject().tag, ContactKind::Trigger);
+    if (!_isDie && DiesBy(other.gameObject().tag, ContactKind::Trigger)) Die();
 }
 
 bool EnemyKind::OnAnimationEvent(const std::string& function, const AnimationEventArg&) {
@@ -83,6 +91,41 @@ void EnemyKind::RagdollCreate(GameObject& targetEnemy, const Prefab* ragdoll, co
                               Transform* parent, const Quat& rotation) {
     world().Destroy(targetEnemy);
     if (ragdoll) world().Instantiate(*ragdoll, pos, rotation, parent);
+}
+
+void EnemyKind::FreezeBody() {
+    if (Rigidbody* body = _rbody.Get()) body->constraints = RigidbodyConstraints::FreezeAll;
+}
+
+void EnemyKind::StandFree() {
+    if (Rigidbody* body = _rbody.Get())
+        body->constraints = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation;
+}
+
+std::optional<Vec3> EnemyKind::Sighting(const Vec3& origin, const Vec3& halfExtents, const Vec3& direction,
+                                        float reach, std::initializer_list<std::string_view> tags) {
+    PhysicsWorld* physics = Physics();
+    if (!physics) return std::nullopt;
+    const auto hit = physics->BoxCast(origin, halfExtents, direction, transform().rotation(), reach,
+                                      PhysicsWorld::kDefaultRaycastLayers);
+    if (!hit) return std::nullopt;
+    const GameObject& seen = hit->collider->gameObject();
+    for (const std::string_view tag : tags)
+        if (seen.tag == tag) return seen.transform().position();
+    return std::nullopt;
+}
+
+float EnemyKind::StageMaskReach() const {
+    return std::min(static_cast<float>(stageLayer.bits), PhysicsWorld::kMaxQueryDistance);
+}
+
+GameObject* EnemyKind::Spawn(const Prefab* prefab, const Vec3& pos, const std::optional<Quat>& rotation) {
+    if (!prefab) return nullptr;
+    return &world().Instantiate(*prefab, pos, rotation.value_or(prefab->root().rotation), ParentTransform());
+}
+
+float EnemyKind::StepSeconds() {
+    return world().time().fixedDeltaTime();
 }
 
 void EnemyKind::SetBool(const char* name, bool value) {

@@ -8,7 +8,12 @@
 //     enemy is not tested again); ReplaceByRagdoll then removes it and leaves its ragdoll, which
 //     loads with the stage (a field's template), so it appears in that very step;
 //   - the footstep hook of the walking clips ("PlayWalkStepSE"), which plays nothing unless the
-//     kind overrides it.
+//     kind overrides it;
+//   - the pieces several kinds' attacks are made of: holding the body still for a wind-up and
+//     letting it move again, a box-cast sighting, the sight range read from stageLayer, and
+//     spawning a template under the enemy's parent.
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +69,11 @@ protected:
     // kind says otherwise.
     virtual bool DiesBy(std::string_view tag, ContactKind kind) const;
 
+    // Sets _isDie (once) and calls OnDied; the contact handlers call it for a tag that kills.
+    void Die();
+    // Called once, in the contact that killed the enemy.
+    virtual void OnDied() {}
+
     void AddExtraGravity();
     // The ground probe of EnemyBase from 1 unit above the enemy's position.
     bool Grounded();
@@ -71,6 +81,26 @@ protected:
     void Face(float yawDegrees);
     // While _isDie: leaves the ragdoll (once) and returns true; the caller does nothing else.
     bool ReplaceByRagdoll(const Quat& rotation = Quat(1, 0, 0, 0));
+    // A wind-up holds the body completely still; afterwards it moves in x and y again.
+    void FreezeBody();
+    void StandFree();
+    // The first collider a box cast from origin meets on every layer but ignore-raycast, when its
+    // object carries one of the tags: that object's position. The box turns with the enemy.
+    std::optional<Vec3> Sighting(const Vec3& origin, const Vec3& halfExtents, const Vec3& direction,
+                                 float reach, std::initializer_list<std::string_view> tags);
+    // The sight range of the kinds that look "as far as the stage mask": its bits read as a number
+    // of units.
+    float StageMaskReach() const;
+    // A copy of the template at pos under the enemy's parent (in the template's own rotation
+    // unless one is given); nullptr while the template is not loaded.
+    GameObject* Spawn(const Prefab* prefab, const Vec3& pos,
+                      const std::optional<Quat>& rotation = std::nullopt);
+    float StepSeconds();
+    // Whether a timer counted down by StepSeconds has run out: at 0 or below, within the rounding
+    // that summing steps of 1/60 s in a float leaves (so that 2 s are 120 steps, not 121).
+    static bool RunOut(float timeleft) { return timeleft <= kTimerRounding; }
+    static constexpr float kTimerRounding = 1e-4f;
+
     void SetBool(const char* name, bool value);
     void SetTrigger(const char* name);
     PhysicsWorld* Physics();

@@ -1,10 +1,5 @@
 #include "enemies/EnemyManager.h"
 
-#include <algorithm>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "enemies/Weapon.h"
 #include "foundation/Tags.h"
 #include "platform/core/GameObject.h"
@@ -17,15 +12,12 @@ namespace ew {
 
 void EnemyManager::DescribeFields(FieldList<EnemyManager>& f) {
     DescribeCommonFields(f);
-    const std::vector<std::pair<std::string, MOVE>> moves = {
-        {"NONE", MOVE::NONE}, {"LEFT", MOVE::LEFT}, {"RIGHT", MOVE::RIGHT}};
     f.Field("trail", &EnemyManager::trail)
         .Field("enemyWeapon", &EnemyManager::enemyWeapon)
         .Field("_moveSpeed", &EnemyManager::_moveSpeed)
         .Field("_addPower", &EnemyManager::_addPower)
-        .Enum("_moveDirection", &EnemyManager::_moveDirection, moves)
-        .Enum("_throwDirection", &EnemyManager::_throwDirection,
-              {{"LEFT", THROW::LEFT}, {"RIGHT", THROW::RIGHT}})
+        .Enum("_moveDirection", &EnemyManager::_moveDirection, EnemyBase::MoveNames())
+        .Enum("_throwDirection", &EnemyManager::_throwDirection, EnemyBase::ThrowNames())
         .Field("isWeponThrow", &EnemyManager::isWeponThrow);
 }
 
@@ -38,19 +30,13 @@ void EnemyManager::FixedUpdate() {
 }
 
 std::optional<Vec3> EnemyManager::PlayerHit() {
-    PhysicsWorld* physics = Physics();
-    if (!physics) return std::nullopt;
     const Vec3 origin = transform().position() + kSightOffset;
     const Vec3 halfExtents = transform().lossyScale() * kSightHalfExtent;
-    // The sight reaches as far as the stage mask's value in units; walls on the way hide the walker.
-    const float reach = std::min(static_cast<float>(stageLayer.bits), PhysicsWorld::kMaxQueryDistance);
+    // Walls on the way hide the walker; the +x side is judged last and wins.
     std::optional<Vec3> seen;
-    for (const float side : {-1.0f, 1.0f}) {  // the +x side is judged last and wins
-        const auto hit = physics->BoxCast(origin, halfExtents, Vec3(side, 0, 0), transform().rotation(),
-                                          reach, PhysicsWorld::kDefaultRaycastLayers);
-        if (hit && hit->collider->gameObject().tag == Tag::PlayerBody)
-            seen = hit->collider->transform().position();
-    }
+    for (const float side : {-1.0f, 1.0f})
+        if (auto hit = Sighting(origin, halfExtents, Vec3(side, 0, 0), StageMaskReach(), {Tag::PlayerBody}))
+            seen = hit;
     return seen;
 }
 
@@ -68,7 +54,7 @@ void EnemyManager::Attack(const Vec3& targetPos) {
 
 Task EnemyManager::WeaponThrow(Vec3 target, float duration, THROW throwDir) {
     // 1-2. Held still for the wind-up; the weapon's start is noted.
-    if (Rigidbody* body = _rbody.Get()) body->constraints = RigidbodyConstraints::FreezeAll;
+    FreezeBody();
     const Handle<Weapon> weapon = enemyWeapon;
     const Vec3 noted = weapon ? weapon->transform().position() : Vec3(0);
     const Handle<GameObject> root = &transform().root()->gameObject();
@@ -77,13 +63,9 @@ Task EnemyManager::WeaponThrow(Vec3 target, float duration, THROW throwDir) {
 
     // After the wind-up the enemy may move again, also when there is nothing left to throw, so
     // that it does not hang in the air if its floor goes.
-    const auto standFree = [this] {
-        if (Rigidbody* body = _rbody.Get())
-            body->constraints = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation;
-    };
     Weapon* w = weapon.Get();
     if (!w || !root || _isDie) {
-        standFree();
+        StandFree();
         co_return;
     }
     // 5. Released: no longer follows the hand.
@@ -106,7 +88,7 @@ Task EnemyManager::WeaponThrow(Vec3 target, float duration, THROW throwDir) {
         {noted.x + sign * kReleaseOffset.x, noted.y + kReleaseOffset.y, target.z});
     if (weaponBody) weaponBody->AddForce({sign * _addPower, 0, 0}, ForceMode::VelocityChange);
     // 7-8.
-    standFree();
+    StandFree();
     w->throwCmp = true;
 }
 

@@ -6,88 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
-#include "app/Scenario.h"
-#include "app/ScenarioRunner.h"
-#include "assets/TempAssetFolder.h"
-
-#ifndef EMBERWALK_ENEMY_SCENARIOS
-#error "EMBERWALK_ENEMY_SCENARIOS must name the scenario folder"
-#endif
+#include "EnemyScenarioSupport.h"
 
 namespace ew {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace enemy_test;  // NOLINT(google-build-using-namespace): the shared scenario helpers
 
-const fs::path kScenarios = EMBERWALK_ENEMY_SCENARIOS;
-const fs::path kSandbox = fs::path(EMBERWALK_ASSETS_DIR) / "stages" / "enemy_sandbox.json";
+const fs::path kSandbox = kStages / "enemy_sandbox.json";
 constexpr const char* kGuard = "Guard";
 constexpr const char* kHeldWeapon = "Guard/Rig/Body/Arm_R/Hand_R/Weapon";
-
-OrderedJson ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return OrderedJson::parse(in);
-}
-
-ScenarioResult Play(const OrderedJson& doc, const std::optional<fs::path>& assets = std::nullopt) {
-    const Scenario scenario = Scenario::Parse(doc, "enemy-test.json");
-    Application app(Application::HeadlessOptions(scenario, assets));
-    ScenarioRunner runner(app);
-    return runner.Run(scenario);
-}
-
-ScenarioResult PlayFile(const std::string& file) {
-    return Play(ReadJson(kScenarios / file));
-}
-
-#define ASSERT_PASSED(r) ASSERT_TRUE((r).passed) << (r).message << "\n" << (r).report.dump(1)
-
-// The file's steps up to (not including) the step at `keep`, then a snapshot after each of the
-// next `frames` frames, watching the given paths.
-OrderedJson FrameByFrame(const std::string& file, std::size_t keep, int frames,
-                         const std::vector<std::string>& watch) {
-    OrderedJson doc = ReadJson(kScenarios / file);
-    OrderedJson steps = OrderedJson::array();
-    for (std::size_t i = 0; i < keep; ++i) steps.push_back(doc["steps"][i]);
-    for (int i = 0; i < frames; ++i) {
-        steps.push_back({{"frames", 1}});
-        steps.push_back({{"snapshot", "frame"}});
-    }
-    doc["steps"] = steps;
-    doc["watch"] = watch;
-    return doc;
-}
-
-bool Missing(const OrderedJson& watched) {
-    return watched.value("missing", false);
-}
-
-// The declared fields of the watched object's component of that type.
-OrderedJson Fields(const OrderedJson& watched, const std::string& type) {
-    if (Missing(watched)) return OrderedJson();
-    for (const auto& c : watched["components"])
-        if (c["type"] == type) return c["fields"];
-    return OrderedJson();
-}
-
-float X(const OrderedJson& watched) {
-    return watched["position"][0].get<float>();
-}
-
-bool Heard(const ScenarioResult& r, const std::string& clip) {
-    for (const auto& c : r.report["audio"]["heard"]["se"])
-        if (c == clip) return true;
-    return false;
-}
 
 // The guard's life, frame by frame, from a run of FrameByFrame watching kGuard and kHeldWeapon.
 struct GuardTimeline {
@@ -156,55 +89,12 @@ TEST(EnemySandbox, BurningTheWallFirstLetsTheGuardsWeaponKillTheWalker) {
 }
 
 // A copy of the assets whose sandbox stage the edit has changed.
-class EditedSandbox {
+class EditedSandbox : public EditedStage {
 public:
-    explicit EditedSandbox(const std::function<void(OrderedJson& children)>& edit) {
-        fs::copy(EMBERWALK_ASSETS_DIR, folder_.Path(""), fs::copy_options::recursive);
-        OrderedJson stage = ReadJson(kSandbox);
-        edit(stage["objects"][0]["children"]);
-        folder_.Write("stages/enemy_sandbox.json", stage.dump());
-    }
-    fs::path path() const { return folder_.Path(""); }
-
-private:
-    testing_support::TempAssetFolder folder_;
+    explicit EditedSandbox(const std::function<void(OrderedJson& children)>& edit)
+        : EditedStage("enemy_sandbox.json", edit) {}
 };
 
-// The object at a path of names ("Guard/Rig/Body") among the children.
-OrderedJson& Child(OrderedJson& children, const std::string& path) {
-    const std::size_t slash = path.find('/');
-    for (auto& c : children)
-        if (c["name"] == path.substr(0, slash))
-            return slash == std::string::npos ? c : Child(c["children"], path.substr(slash + 1));
-    throw std::runtime_error("no object " + path);
-}
-
-// Sets a field of the first component of that type on the object at the path; below a placed
-// prefab, as an override of the instance.
-void SetField(OrderedJson& children, const std::string& path, const std::string& type,
-              const std::string& field, OrderedJson value) {
-    const std::size_t slash = path.find('/');
-    for (auto& c : children) {
-        if (c["name"] != path.substr(0, slash)) continue;
-        if (c.contains("prefab")) {
-            OrderedJson entry = {{"type", type}, {field, std::move(value)}};
-            if (slash != std::string::npos) entry["object"] = path.substr(slash + 1);
-            c["overrides"].push_back(std::move(entry));
-            return;
-        }
-        if (slash != std::string::npos)
-            return SetField(c["children"], path.substr(slash + 1), type, field, value);
-        for (auto& component : c["components"])
-            if (component["type"] == type) {
-                component[field] = std::move(value);
-                return;
-            }
-        throw std::runtime_error("no component " + type + " on " + path);
-    }
-    throw std::runtime_error("no object " + path);
-}
-
-// The component of that type on the object.
 
 struct WindUpCase {
     const char* name;
