@@ -68,13 +68,12 @@ float Y(const OrderedJson& watched) {
     return watched["position"][1].get<float>();
 }
 
-// A snapshot of the watched objects from the frame the first of them appears in, and after each of
-// the next `frames` frames.
+// A snapshot of the watched objects after the first frame they have played (the first of them
+// built in the frame before), and after each of the next `frames` frames.
 Scenario EveryFrame(const std::string& stage, const std::vector<std::string>& watch, int frames) {
     OrderedJson steps = OrderedJson::array();
     steps.push_back({{"until", "active " + watch.front() + " == true"}, {"max_frames", 240}});
-    steps.push_back({{"snapshot", "0"}});
-    for (int i = 1; i <= frames; ++i) {
+    for (int i = 0; i <= frames; ++i) {
         steps.push_back({{"frames", 1}});
         steps.push_back({{"snapshot", std::to_string(i)}});
     }
@@ -283,6 +282,10 @@ TEST_P(SawRouteCorners, PassesEveryCornerInOrderAtConstantSpeed) {
     const std::size_t last = c.corners.size() - 1;
     const std::size_t passEnd = at[c.rowType == "OneLap" ? last : last / 2];
     EXPECT_NEAR(static_cast<double>(passEnd - at.front()), c.seconds * 60, 2);
+    // No jump anywhere: a yoyo route comes back along its way, a lap closes on its start.
+    for (std::size_t i = 1; i < track.size(); ++i)
+        ASSERT_LE(std::hypot(track[i][0] - track[i - 1][0], track[i][1] - track[i - 1][1]), reach)
+            << "frame " << i;
     for (const auto& p : track) EXPECT_EQ(p[2], 0.0f);
 }
 
