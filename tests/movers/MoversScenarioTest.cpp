@@ -107,8 +107,8 @@ bool Heard(const ScenarioResult& r, const std::string& clip) {
 
 // --- the lift ---------------------------------------------------------------------------------
 
-// The lift's shaft is 10 long and its root stands at y -3.5: the platform rides between world
-// y -8 and 1. Unsolved, the walker rides up, walks to the gate and back onto the platform, rides
+// The lift's shaft is 10 long and its root stands at y -1.5: the platform rides between world
+// y -6 and 3. Unsolved, the walker rides up, walks to the gate and back onto the platform, rides
 // down, walks to the fence and back, and rides up again.
 TEST(LiftSandbox, RidesEndExactlyAtTheShaftsEndsAndHandTheWalkerBack) {
     const ScenarioResult r = Play("lifts_unsolved.json");
@@ -121,12 +121,12 @@ TEST(LiftSandbox, RidesEndExactlyAtTheShaftsEndsAndHandTheWalkerBack) {
     EXPECT_EQ(Fields(up, "Lift")["underPos"], -4.5);
     EXPECT_EQ(Fields(up, "Lift")["forTopFlg"], true);
     EXPECT_EQ(up["layer"], "Default") << "the walker stands idle while it rides";
-    EXPECT_GT(Y(up), -8);
-    EXPECT_LT(Y(up), 1);
+    EXPECT_GT(Y(up), -6);
+    EXPECT_LT(Y(up), 3);
     EXPECT_TRUE(Present(Watched(r, "riding up", rider))) << "the walker rides as the platform's child";
 
     const OrderedJson& top = Watched(r, "at the top", platform);
-    EXPECT_EQ(Y(top), 1.0f);
+    EXPECT_EQ(Y(top), 3.0f);
     EXPECT_EQ(top["layer"], "Stage");
     EXPECT_EQ(Fields(top, "Lift")["forTopFlg"], false);
     EXPECT_EQ(Fields(top, "Lift")["forUnderFlg"], false);
@@ -135,11 +135,11 @@ TEST(LiftSandbox, RidesEndExactlyAtTheShaftsEndsAndHandTheWalkerBack) {
     const OrderedJson& down = Watched(r, "riding down", platform);
     EXPECT_EQ(Fields(down, "Lift")["forUnderFlg"], true);
     EXPECT_EQ(Fields(down, "Lift")["forTopFlg"], false);
-    EXPECT_LT(Y(down), 1);
+    EXPECT_LT(Y(down), 3);
     EXPECT_TRUE(Present(Watched(r, "riding down", rider)));
 
     const OrderedJson& bottom = Watched(r, "at the bottom", platform);
-    EXPECT_EQ(Y(bottom), -8.0f);
+    EXPECT_EQ(Y(bottom), -6.0f);
     EXPECT_EQ(bottom["layer"], "Stage");
     EXPECT_FALSE(Present(Watched(r, "at the bottom", rider)));
 
@@ -160,7 +160,7 @@ TEST(LiftSandbox, CarrierTakesTheWalkerAlongAndLetsGoWhenItIsRemoved) {
     for (const char* label : {"carried", "carried on"}) {
         EXPECT_TRUE(Present(Watched(r, label, onFerry))) << label;
         EXPECT_FALSE(Present(Watched(r, label, atRoot))) << label;
-        EXPECT_NEAR(Y(Watched(r, label, onFerry)), -3.0f, 0.05f) << "standing on the carrier";
+        EXPECT_NEAR(Y(Watched(r, label, onFerry)), -1.0f, 0.05f) << "standing on the carrier";
     }
     EXPECT_FALSE(Present(Watched(r, "let go", "Ferry/Carrier")));
     EXPECT_FALSE(Present(Watched(r, "let go", onFerry)));
@@ -198,7 +198,7 @@ TEST(LiftSandbox, ShuttleHoldsForItsDelayAndTravelsEachLegInItsDuration) {
         EXPECT_NEAR(track[holds[h - 1].last + 60][0], from + (holds[h].x - from) * 0.75f, 0.04f)
             << "leg " << h;
     }
-    for (const auto& p : track) EXPECT_EQ(p[1], -3.25f) << "only x moves";
+    for (const auto& p : track) EXPECT_EQ(p[1], -1.25f) << "only x moves";
 }
 
 // --- the bouncing block -----------------------------------------------------------------------
