@@ -8,6 +8,10 @@
 
 namespace ew {
 
+void MoveBlockOyako::DescribeFields(FieldList<MoveBlockOyako>& f) {
+    f.Field("parent", &MoveBlockOyako::parent).Field("player", &MoveBlockOyako::player);
+}
+
 void MoveBlockOyako::Awake() {
     Transform* p = transform().parent();
     parent = p ? &p->gameObject() : nullptr;

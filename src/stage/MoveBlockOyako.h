@@ -13,9 +13,7 @@ public:
     Handle<GameObject> parent;  // the block's parent, taken when it is created
     Handle<GameObject> player;  // the walker's body once it has landed on the block
 
-    static void DescribeFields(FieldList<MoveBlockOyako>& f) {
-        f.Field("parent", &MoveBlockOyako::parent).Field("player", &MoveBlockOyako::player);
-    }
+    static void DescribeFields(FieldList<MoveBlockOyako>& f);
 
     void Awake() override;
     void OnCollisionEnter(const Collision& collision) override;

@@ -5,6 +5,10 @@
 
 namespace ew {
 
+void RotationSaw::DescribeFields(FieldList<RotationSaw>& f) {
+    f.Field("parent", &RotationSaw::parent);
+}
+
 void RotationSaw::Start() {
     Transform* p = transform().parent();
     parent = p ? &p->gameObject() : nullptr;

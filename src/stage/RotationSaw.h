@@ -15,7 +15,7 @@ public:
 
     RotationSaw() : StepTurn(MoverConst::SAW_STEP_DEGREES) {}
 
-    static void DescribeFields(FieldList<RotationSaw>& f) { f.Field("parent", &RotationSaw::parent); }
+    static void DescribeFields(FieldList<RotationSaw>& f);
 
     void Start() override;
     void OnDestroy() override;

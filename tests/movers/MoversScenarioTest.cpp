@@ -310,17 +310,22 @@ TEST(SawSandbox, TheTrapdoorBurntTheWalkerDropsPastTheSawToTheGoal) {
     EXPECT_TRUE(Present(r.report["watch"]["SawPost/Saw"]));
 }
 
+// Unsolved, the walker goes to the right wall and back over the trapdoor to the standing saw.
 TEST(SawSandbox, TheStandingSawKillsTheWalkerThatReachesIt) {
     const ScenarioResult r = Play("saws_unsolved.json");
     ASSERT_PASSED(r);
     EXPECT_TRUE(Heard(r, "SE_Die"));
-    // Its last steps, up to the blade (radius 0.7, at x 4.5); nothing else on its way harms.
+    // Its last steps before it is gone (its ragdoll lies there) lead up to the blade (radius 0.7,
+    // at x -4.5); nothing else on its way harms.
+    const float sawX = X(r.report["snapshots"][0]["watch"]["SawPost/Saw"]);
     std::optional<float> lastX;
-    for (const auto& s : r.report["snapshots"])
-        if (Present(s["watch"][kWalker])) lastX = X(s["watch"][kWalker]);
+    for (const auto& s : r.report["snapshots"]) {
+        if (!Present(s["watch"][kWalker])) break;
+        lastX = X(s["watch"][kWalker]);
+    }
     ASSERT_TRUE(lastX);
-    EXPECT_GT(*lastX, 4.5f - 0.7f - 0.42f - 0.5f);
-    EXPECT_FALSE(Present(r.report["snapshots"].back()["watch"][kWalker])) << "gone: its ragdoll lies there";
+    EXPECT_EQ(sawX, -4.5f);
+    EXPECT_LT(*lastX, sawX + 0.7f + 0.42f + 0.5f);
 }
 
 // --- repeats and bad data -----------------------------------------------------------------------
