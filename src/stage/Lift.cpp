@@ -15,7 +15,7 @@ namespace ew {
 
 namespace {
 
-void PutOnLayer(GameObject& object, std::string_view layer) {
+void SetLiftLayer(GameObject& object, std::string_view layer) {
     if (auto index = object.world().layers().IndexOf(layer)) object.SetLayer(*index);
 }
 
@@ -50,7 +50,7 @@ void Lift::OnTriggerEnter(Collider& other) {
     if (auto* player = walker.GetComponent<PlayerManager>()) player->PlayLiftVoice();
     walker.transform().SetParent(&transform());
     rider_ = &walker;
-    PutOnLayer(gameObject(), LayerName::Default);
+    SetLiftLayer(gameObject(), LayerName::Default);
     // 3.
     if (transform().localPosition().y != topPos) {
         forTopFlg = true;
@@ -83,7 +83,7 @@ void Lift::Change() {
     if (walker && walker->transform().parent() == &transform())
         walker->transform().SetParent(root && root != &gameObject() ? &root->transform() : nullptr);
     rider_ = nullptr;
-    PutOnLayer(gameObject(), LayerName::Stage);
+    SetLiftLayer(gameObject(), LayerName::Stage);
     forTopFlg = false;
     forUnderFlg = false;
 }
