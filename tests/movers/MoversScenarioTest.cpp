@@ -108,8 +108,8 @@ bool Heard(const ScenarioResult& r, const std::string& clip) {
 // --- the lift ---------------------------------------------------------------------------------
 
 // The lift's shaft is 10 long and its root stands at y -1.5: the platform rides between world
-// y -6 and 3. Unsolved, the walker rides up, walks to the gate and back onto the platform, rides
-// down, walks to the fence and back, and rides up again.
+// y -6 and 3. Unsolved, the walker rides up, walks to the gate and back onto the platform and
+// rides down.
 TEST(LiftSandbox, RidesEndExactlyAtTheShaftsEndsAndHandTheWalkerBack) {
     const ScenarioResult r = Play("lifts_unsolved.json");
     ASSERT_PASSED(r);
