@@ -43,6 +43,7 @@
 #include "stage/StageComponents.h"
 #include "stage/ExplosiveComponents.h"
 #include "stage/SwitchComponents.h"
+#include "stage/MoverComponents.h"
 
 namespace ew {
 
@@ -58,6 +59,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterStageComponents(registry);
     RegisterExplosiveComponents(registry);
     RegisterSwitchComponents(registry);
+    RegisterMoverComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterClosetComponents(registry);
     RegisterPresentationComponents(registry);
