@@ -38,6 +38,7 @@
 #include "services/AnalyticsManager.h"
 #include "stage/StageComponents.h"
 #include "stage/ExplosiveComponents.h"
+#include "stage/RopeStageComponents.h"
 
 namespace ew {
 
@@ -52,6 +53,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterClassicComponents(registry);
     RegisterStageComponents(registry);
     RegisterExplosiveComponents(registry);
+    RegisterRopeStageComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterPresentationComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
