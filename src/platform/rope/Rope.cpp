@@ -196,8 +196,9 @@ bool Rope::Apply(Pin& pin) {
     btSoftBody& body = *body_;
     GameObject* target = a->target.Get();
     Rigidbody* rb = target ? target->GetComponentInParent<Rigidbody>() : nullptr;
-    if (rb && rb->isActiveAndEnabled()) {
-        btRigidBody* bullet = SoftBodyAccess::BodyOf(*rb);
+    if (rb) {
+        // A disabled body is waited for: the pin holds it once it is back.
+        btRigidBody* bullet = rb->isActiveAndEnabled() ? SoftBodyAccess::BodyOf(*rb) : nullptr;
         if (!bullet) return false;
         body.appendAnchor(node, bullet, true, 1);
         pin.rigidbody = rb;
@@ -247,6 +248,7 @@ void Rope::BeforeBulletReads() {
                     }
                 pin.applied = false;  // held again once the body is back
                 pin.rigidbody = nullptr;
+                if (RopeAttachment* a = pin.attachment.Get()) a->holding_ = false;
             }
             pin.anchored = now;
             continue;
