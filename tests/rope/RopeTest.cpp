@@ -27,7 +27,7 @@ protected:
         go.transform().SetPosition({0, 5, 0});
         Rope& rope = go.AddComponent<Rope>();
         rope.segments.value = segments;
-        rope.end = {0, -0.25f * static_cast<float>(segments), 0};
+        rope.points.points = {{0, 0, 0}, {0, -0.25f * static_cast<float>(segments), 0}};
         // Fields are read when the rope is built: set them, then build it anew.
         go.SetActive(false);
         go.SetActive(true);
@@ -62,6 +62,19 @@ TEST_F(RopeTest, IsLaidOutFromStartToEndInEqualSegments) {
     EXPECT_EQ(rope.SegmentParticles(3), std::make_pair(3, 4));
     EXPECT_THROW((void)rope.ParticlePosition(5), std::out_of_range);
     EXPECT_THROW((void)rope.SegmentParticles(-1), std::out_of_range);
+}
+
+TEST_F(RopeTest, IsLaidOutEvenlyAlongABentLine) {
+    GameObject& go = world->CreateGameObject("Bent");
+    go.transform().SetPosition({1, 2, 0});
+    Rope& rope = go.AddComponent<Rope>();
+    rope.points.points = {{0, 0, 0}, {0, -1, 0}, {0, -1, 0}, {1, -1, 0}};  // a repeated point adds nothing
+    rope.segments.value = 4;
+    go.SetActive(false);
+    go.SetActive(true);
+    const std::vector<Vec3> expected{{1, 2, 0}, {1, 1.5f, 0}, {1, 1, 0}, {1.5f, 1, 0}, {2, 1, 0}};
+    for (int p = 0; p < 5; ++p)
+        EXPECT_LT(glm::length(rope.ParticlePosition(p) - expected[static_cast<std::size_t>(p)]), 1e-5f) << p;
 }
 
 TEST_F(RopeTest, HangsFromItsFixedParticleKeepingItsLength) {
@@ -184,7 +197,7 @@ std::vector<Vec3> RunOnce() {
     GameObject& go = world.CreateGameObject("Rope");
     go.transform().SetPosition({0, 3, 0});
     Rope& rope = go.AddComponent<Rope>();
-    rope.end = {2.5f, 0, 0};  // laid out sideways, it swings down
+    rope.points.points = {{0, 0, 0}, {2.5f, 0, 0}};  // laid out sideways, it swings down
     go.SetActive(false);
     go.SetActive(true);
     GameObject& pinGo = world.CreateGameObject("Pin");

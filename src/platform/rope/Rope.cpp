@@ -1,7 +1,6 @@
 #include "platform/rope/Rope.h"
 
 #include <BulletSoftBody/btSoftBody.h>
-#include <BulletSoftBody/btSoftBodyHelpers.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include <algorithm>
@@ -55,8 +54,17 @@ int Rope::SegmentCount() const {
 }
 
 Vec3 Rope::LaidOut(int particle) const {
-    const float t = static_cast<float>(particle) / static_cast<float>(segments.value);
-    return transform().TransformPoint(start + (end - start) * t);
+    const std::vector<Vec3>& line = points.points;
+    if (line.empty()) return transform().position();
+    float total = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) total += glm::length(line[i] - line[i - 1]);
+    float left = total * static_cast<float>(particle) / static_cast<float>(SegmentCount());
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const float piece = glm::length(line[i] - line[i - 1]);
+        if (left <= piece && piece > 0) return transform().TransformPoint(line[i - 1] + (line[i] - line[i - 1]) * (left / piece));
+        left -= piece;
+    }
+    return transform().TransformPoint(line.back());
 }
 
 Vec3 Rope::ParticlePosition(int particle) const {
@@ -128,11 +136,12 @@ void Rope::PhysicsGone() {
 void Rope::Build() {
     btSoftRigidDynamicsWorld& dynamics = SoftBodyAccess::Dynamics(*physics_);
     builtSegments_ = segments.value;
-    const Vec3 from = LaidOut(0), to = LaidOut(builtSegments_);
-    body_.reset(btSoftBodyHelpers::CreateRope(dynamics.getWorldInfo(), RopeToBt(from), RopeToBt(to),
-                                              builtSegments_ - 1, 0));
     particleMass_ = mass.value / static_cast<float>(builtSegments_ + 1);
-    for (int n = 0; n < body_->m_nodes.size(); ++n) body_->setMass(n, particleMass_);
+    std::vector<btVector3> at;
+    std::vector<btScalar> masses(static_cast<std::size_t>(builtSegments_ + 1), particleMass_);
+    for (int p = 0; p <= builtSegments_; ++p) at.push_back(RopeToBt(LaidOut(p)));
+    body_ = std::make_unique<btSoftBody>(&dynamics.getWorldInfo(), builtSegments_ + 1, at.data(), masses.data());
+    for (int s = 0; s < builtSegments_; ++s) body_->appendLink(s, s + 1);
     restLengths_.clear();
     for (int s = 0; s < body_->m_links.size(); ++s) restLengths_.push_back(body_->m_links[s].m_rl);
     torn_.assign(static_cast<std::size_t>(builtSegments_), false);

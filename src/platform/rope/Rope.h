@@ -2,12 +2,12 @@
 // A rope: a chain of particles joined by segments, stepped as a Bullet soft body in the World's
 // PhysicsWorld (which it needs; without one it stays as laid out and never moves).
 //
-// - Building. When enabled the rope is laid out from `start` to `end` (points in the object's space
-//   as the object stands then) in `segments` equal segments: particles 0 … segments, segment i
-//   joins particles i and i + 1. Disabled it leaves the simulation; enabled again it is laid out
+// - Building. When enabled the rope is laid out along the line through `points` (in the object's
+//   space as the object stands then; a slack rope is laid out sagging) in `segments` segments of
+//   equal length along that line: particles 0 … segments, segment i joins particles i and i + 1. Disabled it leaves the simulation; enabled again it is laid out
 //   anew, whole. Fields read at building only.
 // - Simulation. The particles share `mass`; each segment keeps the length it was built with,
-//   pulled back with `stiffness` (1: rigid links), solved `iterations` times a step. Normal gravity
+//   (the straight distance of its particles as laid out) pulled back with `stiffness` (1: rigid links), solved `iterations` times a step. Normal gravity
 //   pulls the particles. With `collides` the particles meet rigid colliders (pushing dynamic
 //   bodies); otherwise the rope passes through everything. Queries and contact reports never see it.
 // - Tearing. Tear(i) marks segment i torn; it takes effect at the next RebuildConstraints(), which
@@ -37,8 +37,7 @@ class Rope : public Component, public SoftBodyClient {
 public:
     static constexpr int kMaxSegments = 1000;
 
-    Vec3 start{0, 0, 0};
-    Vec3 end{0, -2.5f, 0};
+    RopePoints points{{{0, 0, 0}, {0, -2.5f, 0}}};
     InRange<int, 1, kMaxSegments> segments{10};
     InRange<float, 0.001, 10000> mass{1};
     InRange<float, 0.01, 1> stiffness{1};
@@ -46,8 +45,7 @@ public:
     bool collides = false;
 
     static void DescribeFields(FieldList<Rope>& f) {
-        f.Field("start", &Rope::start)
-            .Field("end", &Rope::end)
+        f.Field("points", &Rope::points)
             .Field("segments", &Rope::segments)
             .Field("mass", &Rope::mass)
             .Field("stiffness", &Rope::stiffness)
@@ -92,6 +90,7 @@ private:
     void Detach(RopeAttachment& attachment);
     bool Apply(Pin& pin);
     void Release(Pin& pin);
+    // Where the particle lies on the line through `points`, in world space.
     Vec3 LaidOut(int particle) const;
 
     PhysicsWorld* physics_ = nullptr;
