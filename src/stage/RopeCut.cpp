@@ -45,13 +45,15 @@ void RopeCut::Update() {
     const Input* input = world().GetSystem<Input>();
     if (!input || (!input->GetPointerDown() && !input->GetPointerUp())) return;
     if (!cam) cam = Camera::Main(world());
-    if (!cam || GameManager::state != GameManager::State::Play) return;
+    const bool play = cam && GameManager::state == GameManager::State::Play;
     const Vec2 at = input->PointerPosition();
     const float half = kTapCutHalfWidth * static_cast<float>(screenWidth);
     if (input->GetPointerDown()) {
         cutStartPosition = at;
-        ScreenSpaceCut({at.x - half, at.y}, {at.x + half, at.y});
-    } else if (glm::length(at - cutStartPosition) > 2 * half) {
+        // The tap that starts play (pressed in Ready) must not cut as a swipe when it lifts.
+        pressInPlay_ = play;
+        if (play) ScreenSpaceCut({at.x - half, at.y}, {at.x + half, at.y});
+    } else if (play && pressInPlay_ && glm::length(at - cutStartPosition) > 2 * half) {
         ScreenSpaceCut(cutStartPosition, at);
     }
 }

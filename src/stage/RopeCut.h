@@ -1,8 +1,8 @@
 #pragma once
 // Cuts the rope of its object where the player taps or swipes across it on the screen, only while
 // the Classic state is Play. A press is a horizontal cut a tenth of the screen wide centred on the
-// pointer; a release further than that from its press also cuts along the line between them (a
-// swipe). Each segment whose two particles, projected through the main camera, give a screen
+// pointer; a release further than that from a press made in Play also cuts along the line between
+// them (a swipe). Each segment whose two particles, projected through the main camera, give a screen
 // segment that meets the cut is torn; with at least one torn, the attachment (if still there) is
 // removed, the held object's body (if any) may fall and swing in the stage plane (z position and
 // rotation about x and y frozen, all else free) and the rope rebuilds its links once. No work is
@@ -48,6 +48,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    bool pressInPlay_ = false;
 };
 
 }  // namespace ew
