@@ -35,13 +35,11 @@ class RopeAttachment;
 
 class Rope : public Component, public SoftBodyClient {
 public:
-    static constexpr int kMaxSegments = 1000;
-
     RopePoints points{{{0, 0, 0}, {0, -2.5f, 0}}};
-    InRange<int, 1, kMaxSegments> segments{10};
-    InRange<float, 0.001, 10000> mass{1};
-    InRange<float, 0.01, 1> stiffness{1};
-    InRange<int, 1, 100> iterations{8};
+    InRange<RopeSegmentLimits> segments{10};
+    InRange<RopeMassLimits> mass{1};
+    InRange<RopeStiffnessLimits> stiffness{1};
+    InRange<RopeIterationLimits> iterations{8};
     bool collides = false;
 
     static void DescribeFields(FieldList<Rope>& f) {

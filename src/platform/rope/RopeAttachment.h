@@ -17,7 +17,7 @@ namespace ew {
 class RopeAttachment : public Component {
 public:
     Handle<Rope> rope;
-    InRange<int, -(Rope::kMaxSegments + 1), Rope::kMaxSegments> particle{0};
+    InRange<RopeParticleLimits> particle{0};
     Handle<GameObject> target;
 
     static void DescribeFields(FieldList<RopeAttachment>& f) {

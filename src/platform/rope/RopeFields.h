@@ -1,8 +1,9 @@
 #pragma once
-// A number field of the rope data that refuses values outside [Lo, Hi] when its file is read, so a
-// rope of no segments or of no mass never reaches the simulation.
+// Checked fields of the rope data: numbers that refuse values outside their limits when their file is
+// read, so a rope of no segments or of no mass never reaches the simulation, and the rope's line.
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Fields.h"
@@ -10,25 +11,45 @@
 
 namespace ew {
 
-template <class T, auto Lo, auto Hi>
+// Limits name their bounds: struct L { static constexpr int kMin = 1, kMax = 9; }.
+template <class Limits>
 struct InRange {
-    T value = static_cast<T>(Lo);
-    operator T() const { return value; }  // NOLINT(google-explicit-constructor): reads as its number
+    using Value = std::remove_const_t<decltype(Limits::kMin)>;
+    Value value = Limits::kMin;
+    operator Value() const { return value; }  // NOLINT(google-explicit-constructor): reads as its number
 };
 
-template <class T, auto Lo, auto Hi>
-struct FieldCodec<InRange<T, Lo, Hi>> {
+template <class Limits>
+struct FieldCodec<InRange<Limits>> {
+    using Value = typename InRange<Limits>::Value;
     static FieldError Check(const Json& v, const FieldCheckContext&) {
-        const bool whole = !std::is_floating_point_v<T>;
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < static_cast<double>(Lo) ||
-            v.get<double>() > static_cast<double>(Hi) ||
-            (whole && std::floor(v.get<double>()) != v.get<double>()))
-            return std::string(whole ? "expected a whole number from " : "expected a number from ") +
-                   Json(Lo).dump() + " to " + Json(Hi).dump();
+        constexpr bool kWhole = !std::is_floating_point_v<Value>;
+        const auto lo = static_cast<double>(Limits::kMin), hi = static_cast<double>(Limits::kMax);
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < lo || v.get<double>() > hi ||
+            (kWhole && std::floor(v.get<double>()) != v.get<double>()))
+            return std::string(kWhole ? "expected a whole number from " : "expected a number from ") +
+                   Json(Limits::kMin).dump() + " to " + Json(Limits::kMax).dump();
         return FieldError{};
     }
-    static void Read(const Json& v, InRange<T, Lo, Hi>& out, const FieldResolver&) { out.value = v.get<T>(); }
-    static Json Write(const InRange<T, Lo, Hi>& v, const FieldWriter&) { return v.value; }
+    static void Read(const Json& v, InRange<Limits>& out, const FieldResolver&) { out.value = v.get<Value>(); }
+    static Json Write(const InRange<Limits>& v, const FieldWriter&) { return v.value; }
+};
+
+struct RopeSegmentLimits {
+    static constexpr int kMin = 1, kMax = 1000;
+};
+struct RopeMassLimits {
+    static constexpr float kMin = 0.001f, kMax = 10000.0f;
+};
+struct RopeStiffnessLimits {
+    static constexpr float kMin = 0.01f, kMax = 1.0f;
+};
+struct RopeIterationLimits {
+    static constexpr int kMin = 1, kMax = 100;
+};
+// A particle index; negative counts from the end.
+struct RopeParticleLimits {
+    static constexpr int kMin = -(RopeSegmentLimits::kMax + 1), kMax = RopeSegmentLimits::kMax;
 };
 
 // The line a rope is laid out along: at least two points, in the rope object's space; in data
