@@ -20,7 +20,7 @@ LineRenderer& RunLine(World& world, GameObject& owner, int index) {
             if (auto* line = child->gameObject().GetComponent<LineRenderer>()) return *line;
     GameObject& made = world.CreateGameObject(name, &owner.transform());
     auto& line = made.AddComponent<LineRenderer>();
-    line.renderMode = RenderMode::Opaque;
+    line.renderMode = RenderMode::Transparent;  // lines are drawn with the blended pass only
     return line;
 }
 
