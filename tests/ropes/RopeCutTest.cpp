@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -84,6 +85,7 @@ protected:
 
     ComponentRegistry registry;
     World world{registry};
+    Input& input = world.AddSystem<Input>();
     PhysicsWorld& physics = world.AddSystem<PhysicsWorld>(world);
     Rope* rope = nullptr;
     RopeCut* cut = nullptr;
@@ -112,6 +114,56 @@ TEST_F(ScreenCut, ASecondCutTearsOnlyWhatIsLeft) {
     EXPECT_EQ(cut->ScreenSpaceCut(Screen({-1, 0, 0}), Screen({1, 0, 0})), 1) << "the right arm";
     EXPECT_EQ(rope->RebuildCount(), 2);
 }
+
+// Presses and releases through Input, by mouse and by finger, in the state each is made in. The
+// row through the arms at y = 0 lies 21 px either side of the screen's centre (270 of 540); a tap
+// cuts 27 px either side of the pointer.
+struct GestureCase {
+    std::string name;
+    PointerSource source;
+    GameManager::State pressState, releaseState;
+    float pressX, releaseX;
+    int tornSegments;
+};
+
+class Gesture : public ScreenCut, public ::testing::WithParamInterface<GestureCase> {
+protected:
+    void Send(InputEvent::Kind kind, float x, GameManager::State state) {
+        const float y = Screen({0, 0, 0}).y;
+        const GestureCase& c = GetParam();
+        input.Queue(c.source == PointerSource::Mouse ? InputEvent::Mouse(kind, {x, y})
+                                                     : InputEvent::Finger(kind, 3, {x, y}));
+        GameManager::state = state;
+        world.Frame(1.0f / 60);
+    }
+};
+
+TEST_P(Gesture, CutsOnlyWhatWasPressedOrSweptInPlay) {
+    const GestureCase& c = GetParam();
+    Send(InputEvent::Kind::PointerDown, c.pressX, c.pressState);
+    if (c.releaseX != c.pressX) Send(InputEvent::Kind::PointerMove, c.releaseX, c.releaseState);
+    Send(InputEvent::Kind::PointerUp, c.releaseX, c.releaseState);
+    EXPECT_EQ(rope->IntactSegmentCount(), 8 - c.tornSegments);
+    EXPECT_EQ(rope->RebuildCount(), c.tornSegments > 0 ? 1 : 0);
+}
+
+using S = GameManager::State;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Gesture, ::testing::Values(
+    GestureCase{"MouseTapInPlay",          PointerSource::Mouse, S::Play,      S::Play, 270, 270, 2},
+    GestureCase{"FingerTapInPlay",         PointerSource::Touch, S::Play,      S::Play, 270, 270, 2},
+    GestureCase{"TapBesideTheArms",        PointerSource::Mouse, S::Play,      S::Play, 170, 170, 0},
+    GestureCase{"TapInReady",              PointerSource::Touch, S::Ready,     S::Ready, 270, 270, 0},
+    GestureCase{"TapAfterTheClear",        PointerSource::Mouse, S::GameClear, S::GameClear, 270, 270, 0},
+    GestureCase{"TapInGameOver",           PointerSource::Touch, S::GameOver,  S::GameOver, 270, 270, 0},
+    GestureCase{"MouseSwipeAcross",        PointerSource::Mouse, S::Play,      S::Play, 170, 370, 2},
+    GestureCase{"FingerSwipeAcross",       PointerSource::Touch, S::Play,      S::Play, 370, 170, 2},
+    GestureCase{"SwipeToOneArm",           PointerSource::Mouse, S::Play,      S::Play, 170, 260, 1},
+    // The press that starts play (made in Ready) is no swipe when it lifts in Play.
+    GestureCase{"SwipeStartedInReady",     PointerSource::Touch, S::Ready,     S::Play, 170, 370, 0},
+    GestureCase{"SwipeEndingAfterPlay",    PointerSource::Mouse, S::Play,      S::GameOver, 170, 370, 0}),
+    [](const auto& p) { return p.param.name; });
+// clang-format on
 
 }  // namespace
 }  // namespace ew
