@@ -1,6 +1,6 @@
 #pragma once
 // Extra gravity: each physics step its object's rigid body falls faster by a downward acceleration
-// of 10 on top of normal gravity. A body grabbed by a magnet loses this component.
+// of 10 on top of normal gravity.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Rigidbody.h"
