@@ -80,10 +80,11 @@ LayerTable Layers() {
 }
 
 // A prefab the inputs may place by the key "Fuzz/Pair": ids and references of its own, which each
-// placed copy must keep inside itself.
+// placed copy must keep inside itself, and two components of one type that overrides pick by index.
 constexpr const char* kPair = R"({"objects": [{"id": 1, "name": "Pair",
   "components": [{"type": "Probe", "target": {"ref": 2}, "other": {"ref": 2}, "targets": [{"ref": 1}]}],
-  "children": [{"id": 2, "name": "Half", "components": [{"type": "Probe", "count": 1}]}]}]})";
+  "children": [{"id": 2, "name": "Half", "components": [{"type": "Probe", "count": 1},
+                                                        {"type": "Probe", "count": 2}]}]}]})";
 
 World& TheWorld() {
     static ComponentRegistry registry;

@@ -39,6 +39,18 @@ std::string IndexName(const std::string& className, const std::string& field) {
     return "\"i" + std::to_string(className.size()) + "_" + className + "_" + field + "\"";
 }
 
+// Length-prefixed like IndexName, with a different first letter, so no two sort indexes, and no sort
+// index and field index, share a name.
+std::string SortIndexName(const std::string& className, const std::vector<OrderKey>& keys) {
+    if (!IsValidName(className)) throw BadRequest("bad name");
+    std::string name = "\"s" + std::to_string(className.size()) + "_" + className;
+    for (const OrderKey& key : keys) {
+        if (!IsValidName(key.field)) throw BadRequest("bad name");
+        name += "_" + std::to_string(key.field.size()) + "_" + key.field + (key.descending ? "_d" : "_a");
+    }
+    return name + "\"";
+}
+
 std::string Column(const std::string& field) {
     switch (BuiltinFieldOf(field)) {
         case BuiltinField::ObjectId:
@@ -298,6 +310,20 @@ void SqliteRecordStore::MakeClass(const ClassSchema& cls) {
               Column(field) + ")")
                  .c_str());
         schema.fields.emplace(field, type);
+    }
+    for (const std::vector<OrderKey>& keys : cls.sortIndexes) {
+        std::string columns;
+        bool endsInObjectId = false;
+        for (const OrderKey& key : keys) {
+            columns +=
+                (columns.empty() ? "" : ", ") + Column(key.field) + (key.descending ? " DESC" : " ASC");
+            endsInObjectId = BuiltinFieldOf(key.field) == BuiltinField::ObjectId;
+            if (endsInObjectId) break;  // unique: later keys never decide
+        }
+        if (!endsInObjectId) columns += ", objectId ASC";
+        Exec(("CREATE INDEX IF NOT EXISTS " + SortIndexName(cls.name, keys) + " ON " + Table(cls.name) + "(" +
+              columns + ")")
+                 .c_str());
     }
 }
 

@@ -163,31 +163,34 @@ FindQuery DecodeCount(std::string_view body, const StoreLimits& limits) {
     return query;
 }
 
+std::vector<OrderKey> DecodeOrder(const Json& order, const StoreLimits& limits, const std::string& what) {
+    if (!order.is_array()) throw BadRequest(what + ": must be a list of {\"field\", \"desc\"}");
+    if (order.size() > static_cast<std::size_t>(limits.maxOrderKeys))
+        throw BadRequest(what + ": more than " + std::to_string(limits.maxOrderKeys) + " keys");
+    std::vector<OrderKey> keys;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string where = what + "[" + std::to_string(i) + "]";
+        const Json& key = order[i];
+        if (!key.is_object() || !key.contains("field"))
+            throw BadRequest(where + ": an order key is {\"field\", \"desc\"}");
+        OnlyKeys(key, {"field", "desc"}, where);
+        OrderKey k;
+        k.field = CheckedField(key["field"], where);
+        if (key.contains("desc")) {
+            if (!key["desc"].is_boolean()) throw BadRequest(where + ": desc must be true or false");
+            k.descending = key["desc"].get<bool>();
+        }
+        keys.push_back(std::move(k));
+    }
+    return keys;
+}
+
 FindQuery DecodeFind(std::string_view body, const StoreLimits& limits) {
     const Json json = ParseBody(body, limits);
     OnlyKeys(json, {"where", "order", "limit"}, "body");
     FindQuery query;
     query.where = DecodeWhere(json, limits);
-    if (json.contains("order")) {
-        const Json& order = json["order"];
-        if (!order.is_array()) throw BadRequest("order: must be a list of {\"field\", \"desc\"}");
-        if (order.size() > static_cast<std::size_t>(limits.maxOrderKeys))
-            throw BadRequest("order: more than " + std::to_string(limits.maxOrderKeys) + " keys");
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const std::string what = "order[" + std::to_string(i) + "]";
-            const Json& key = order[i];
-            if (!key.is_object() || !key.contains("field"))
-                throw BadRequest(what + ": an order key is {\"field\", \"desc\"}");
-            OnlyKeys(key, {"field", "desc"}, what);
-            OrderKey k;
-            k.field = CheckedField(key["field"], what);
-            if (key.contains("desc")) {
-                if (!key["desc"].is_boolean()) throw BadRequest(what + ": desc must be true or false");
-                k.descending = key["desc"].get<bool>();
-            }
-            query.order.push_back(std::move(k));
-        }
-    }
+    if (json.contains("order")) query.order = DecodeOrder(json["order"], limits, "order");
     query.limit = limits.defaultFindLimit;
     if (json.contains("limit")) {
         const Json& limit = json["limit"];

@@ -82,6 +82,8 @@ RecordWrite DecodeWrite(std::string_view body, const StoreLimits& limits);
 // Count takes only "where"; find also "order" and "limit" (default defaultFindLimit, 1 to maxFindLimit).
 FindQuery DecodeCount(std::string_view body, const StoreLimits& limits);
 FindQuery DecodeFind(std::string_view body, const StoreLimits& limits);
+// A list of order keys, as a find's "order" holds them (up to maxOrderKeys); what names it in errors.
+std::vector<OrderKey> DecodeOrder(const Json& order, const StoreLimits& limits, const std::string& what);
 std::vector<AnalyticsEvent> DecodeEvents(std::string_view body, const StoreLimits& limits);
 
 }  // namespace ew::store

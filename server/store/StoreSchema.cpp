@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "store/StoreError.h"
+
 namespace ew::store {
 
 namespace {
@@ -25,11 +27,49 @@ std::string CaseClash(const Range& items, NameOf nameOf) {
     return {};
 }
 
+void CheckSortIndex(const ClassSchema& cls, const std::vector<OrderKey>& keys, const StoreLimits& limits) {
+    const std::string what = "schema: a sort index of class '" + cls.name + "'";
+    if (keys.empty() || keys.size() > static_cast<std::size_t>(limits.maxOrderKeys))
+        throw std::runtime_error(what + " must have 1 to " + std::to_string(limits.maxOrderKeys) + " keys");
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        const bool declared = std::any_of(cls.fields.begin(), cls.fields.end(),
+                                          [&](const auto& f) { return f.first == key->field; });
+        if (!declared && BuiltinFieldOf(key->field) == BuiltinField::None)
+            throw std::runtime_error(what + " names '" + key->field + "', which the class does not have");
+        if (std::any_of(keys.begin(), key, [&](const OrderKey& k) { return k.field == key->field; }))
+            throw std::runtime_error(what + " names '" + key->field + "' twice");
+    }
+}
+
+void ReadSortIndexes(const Json& json, const StoreLimits& limits, StoreSchema& schema) {
+    if (!json.is_object())
+        throw std::runtime_error("schema: sortIndexes must map class names to lists of orders");
+    for (const auto& item : json.items()) {
+        const std::string& name = item.key();
+        const Json& orders = item.value();
+        const auto cls =
+            std::find_if(schema.begin(), schema.end(), [&](const ClassSchema& c) { return c.name == name; });
+        if (cls == schema.end())
+            throw std::runtime_error("schema: sortIndexes names the undeclared class '" + name + "'");
+        if (!orders.is_array())
+            throw std::runtime_error("schema: sortIndexes of class '" + name + "' must be a list of orders");
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            try {
+                cls->sortIndexes.push_back(
+                    DecodeOrder(orders[i], limits, "sortIndexes." + name + "[" + std::to_string(i) + "]"));
+            } catch (const StoreError& e) {
+                throw std::runtime_error(std::string("schema: ") + e.what());
+            }
+        }
+    }
+}
+
 }  // namespace
 
 StoreSchema DefaultSchema() {
     return {{"ScoreRanking",
-             {{"playername", FieldType::String}, {"score", FieldType::Int}, {"cloak", FieldType::Int}}}};
+             {{"playername", FieldType::String}, {"score", FieldType::Int}, {"cloak", FieldType::Int}},
+             {{{"score", true}, {"playername", false}}}}};
 }
 
 void CheckSchema(const StoreSchema& schema, const StoreLimits& limits) {
@@ -53,6 +93,7 @@ void CheckSchema(const StoreSchema& schema, const StoreLimits& limits) {
         if (!clash.empty())
             throw std::runtime_error("schema: fields '" + clash + "' of class '" + cls.name +
                                      "' differ only in case");
+        for (const std::vector<OrderKey>& keys : cls.sortIndexes) CheckSortIndex(cls, keys, limits);
     }
     const std::string clash = CaseClash(schema, [](const ClassSchema& c) { return c.name; });
     if (!clash.empty()) throw std::runtime_error("schema: classes '" + clash + "' differ only in case");
@@ -60,14 +101,18 @@ void CheckSchema(const StoreSchema& schema, const StoreLimits& limits) {
 
 StoreSchema ParseSchema(std::string_view json, const StoreLimits& limits) {
     const Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("classes") ||
-        !root["classes"].is_object() || root.size() != 1)
-        throw std::runtime_error(R"(schema: expected {"classes": {"<Class>": {"<field>": "<type>", ...}}})");
+    const bool onlyKnownKeys =
+        root.is_object() && std::all_of(root.items().begin(), root.items().end(), [](const auto& item) {
+            return item.key() == "classes" || item.key() == "sortIndexes";
+        });
+    if (root.is_discarded() || !onlyKnownKeys || !root.contains("classes") || !root["classes"].is_object())
+        throw std::runtime_error(
+            R"(schema: expected {"classes": {"<Class>": {"<field>": "<type>", ...}}, "sortIndexes": {"<Class>": [[{"field", "desc"}, ...]]}})");
     StoreSchema schema;
     for (const auto& [name, fields] : root["classes"].items()) {
         if (!fields.is_object())
             throw std::runtime_error("schema: class '" + name + "' must map field names to types");
-        ClassSchema cls{name, {}};
+        ClassSchema cls{name, {}, {}};
         for (const auto& [field, type] : fields.items()) {
             FieldType parsed{};
             if (!type.is_string() || !TypeFromName(type.get<std::string>(), &parsed))
@@ -77,6 +122,7 @@ StoreSchema ParseSchema(std::string_view json, const StoreLimits& limits) {
         }
         schema.push_back(std::move(cls));
     }
+    if (root.contains("sortIndexes")) ReadSortIndexes(root["sortIndexes"], limits, schema);
     CheckSchema(schema, limits);
     return schema;
 }

@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include <map>
+#include <memory>
 #include <utility>
 
 #include "app/DemoPanel.h"
@@ -19,6 +21,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRegistration.h"
 #include "platform/cloud/AnalyticsClient.h"
+#include "platform/core/SceneFile.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
@@ -39,6 +42,7 @@
 #include "stage/StageComponents.h"
 #include "stage/ExplosiveComponents.h"
 #include "stage/RopeStageComponents.h"
+#include "stage/SwitchComponents.h"
 
 namespace ew {
 
@@ -53,6 +57,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterClassicComponents(registry);
     RegisterStageComponents(registry);
     RegisterExplosiveComponents(registry);
+    RegisterSwitchComponents(registry);
     RegisterRopeStageComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterPresentationComponents(registry);
@@ -99,6 +104,15 @@ GameWorld MakeGameWorld(ComponentRegistry& registry, GameSetupOptions options) {
     // A manifest names kinds of every module, so the manifests are read once they are all registered.
     for (const auto& manifest : options.manifests) catalogue.AddManifest(manifest.string());
     world.SetAssetKeyCheck([&catalogue](const std::string& key) { return catalogue.Contains(key); });
+    // A scene file is read at once, so the prefabs it places load at once, with what they spawn. Each
+    // is kept for the world's life: a scene read again finds it loaded, and its templates stay at hand
+    // between the reading of the file and the building of the scene at the frame's end.
+    world.SetPrefabLookup([&catalogue, placed = std::make_shared<std::map<std::string, AssetHandle<Prefab>>>()](
+                              const std::string& key) -> const Prefab* {
+        AssetHandle<Prefab>& held = (*placed)[key];
+        if (!held) held = catalogue.LoadAtOnce<Prefab>(key);
+        return held.Get();
+    });
     world.AddSystem<AnalyticsManager>(std::move(options.analytics));
     g.renderer = &world.AddSystem<Renderer>();
     UiSystem* ui = g.ui;

@@ -1,10 +1,10 @@
 #pragma once
 // An object that breaks when a trap is in its volume: its broken version (afterObj) takes its
 // place, at its position with no rotation, under the root of its hierarchy, and it is removed.
+#include "platform/assets/PrefabTemplate.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
-#include "stage/SpawnTemplate.h"
 
 namespace ew {
 
@@ -21,7 +21,7 @@ public:
     void OnTriggerEnter(Collider& other) override { OnTriggerStay(other); }
 
 private:
-    SpawnTemplate after_;
+    PrefabTemplate after_;
     bool broken_ = false;
 };
 

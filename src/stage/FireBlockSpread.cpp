@@ -35,7 +35,7 @@ void FireBlockSpread::DescribeFields(FieldList<FireBlockSpread>& f) {
 
 void FireBlockSpread::Start() {
     // 1.
-    effect_.Load(world(), effectFire3);
+    effect_.Take(world(), effectFire3);
     for (BoxCollider* box : gameObject().GetComponents<BoxCollider>())
         if (box->isTrigger) {
             colliders = box;
@@ -68,13 +68,13 @@ void FireBlockSpread::SetFireFlg() {
     PlayStageSE(world(), StageConst::BURN_SE, StageConst::BURN_SE_VOLUME);
     // Each copy's emitters are sized to this block; the template is shared by every block.
     const float radius = transform().localScale().x * 0.5f;
-    effect_.Spawn(
-        world(), transform().position() + Vec3(0, 0, kEffectOffsetZ), EulerToQuat({-90, 0, 0}), &gameObject(),
-        [radius](GameObject& copy) {
-            for (std::size_t i = 0; i < 2 && i < copy.transform().childCount(); ++i)
-                if (auto* emitter = copy.transform().GetChild(i)->gameObject().GetComponent<ParticleSystem>())
-                    emitter->shapeRadius = radius;
-        });
+    const Prefab* fire = effect_.Get();
+    if (!fire) return;
+    GameObject& copy = world().Instantiate(*fire, transform().position() + Vec3(0, 0, kEffectOffsetZ),
+                                           EulerToQuat({-90, 0, 0}), &transform());
+    for (std::size_t i = 0; i < 2 && i < copy.transform().childCount(); ++i)
+        if (auto* emitter = copy.transform().GetChild(i)->gameObject().GetComponent<ParticleSystem>())
+            emitter->shapeRadius = radius;
 }
 
 void FireBlockSpread::CatchFire(std::optional<Vec3>) {

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "foundation/FireTarget.h"
+#include "platform/assets/PrefabTemplate.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
-#include "stage/SpawnTemplate.h"
 #include "stage/StageFields.h"
 
 namespace ew {
@@ -54,7 +54,7 @@ private:
     Task PassFire(Handle<GameObject> other);
     void SetSize(float width, float height);
 
-    SpawnTemplate effect_;
+    PrefabTemplate effect_;
 };
 
 }  // namespace ew

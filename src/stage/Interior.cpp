@@ -13,7 +13,8 @@ void Interior::SetFireFlg(std::optional<Vec3> pos) {
     PlayStageSE(world(), StageConst::BURN_SE, StageConst::BURN_SE_VOLUME);
     // Spread fire and versus taps bring no point: the flame stands on the furnishing, not at the
     // world's origin, where it would burn far from what burns.
-    effect_.Spawn(world(), pos.value_or(transform().position()), EulerToQuat({-90, 0, 0}), &gameObject());
+    if (const Prefab* fire = effect_.Get())
+        world().Instantiate(*fire, pos.value_or(transform().position()), EulerToQuat({-90, 0, 0}), &transform());
 }
 
 }  // namespace ew

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "foundation/FireTarget.h"
+#include "platform/assets/PrefabTemplate.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
-#include "stage/SpawnTemplate.h"
 
 namespace ew {
 
@@ -23,10 +23,10 @@ public:
         f.Field("effectFire3", &Interior::effectFire3).Field("isFire", &Interior::isFire);
     }
 
-    void Start() override { effect_.Load(world(), effectFire3); }
+    void Start() override { effect_.Take(world(), effectFire3); }
 
 private:
-    SpawnTemplate effect_;
+    PrefabTemplate effect_;
 };
 
 }  // namespace ew

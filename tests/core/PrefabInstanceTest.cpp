@@ -19,6 +19,10 @@ const std::map<std::string, std::string> kPlaceable = {
       {"id": 1, "name": "Shelf", "components": [{"type": "Linker", "target": {"ref": "top"}}],
        "children": [{"id": "top", "name": "TopLamp", "prefab": "Prop/Lamp", "transform": {"position": [0, 2, 0]},
                      "overrides": [{"object": "Bulb", "type": "Marker", "label": "top"}]}]}]})"},
+    // Two markers on one object, a linker between them: an index counts only the markers.
+    {"Prop/Twin", R"({"objects": [
+      {"name": "Twin", "components": [{"type": "Marker", "label": "first"}, {"type": "Linker"},
+                                      {"type": "Marker", "label": "second"}]}]})"},
 };
 
 class PrefabInstanceTest : public CoreTest {
@@ -122,6 +126,31 @@ TEST_F(PrefabInstanceTest, InstancesNestAndOverridesReachIntoTheInnerOnes) {
     EXPECT_FALSE(Child(top, "Glow").activeSelf());
 }
 
+TEST_F(PrefabInstanceTest, AnIndexPicksTheNthComponentOfTheTypeAndLeftOutPicksTheFirst) {
+    struct Case {
+        const char* overrides;
+        std::vector<std::string> labels;  // of the instance's markers, in order
+        bool secondEnabled;
+    };
+    const std::vector<Case> cases = {
+        {R"([{"type": "Marker", "label": "a"}])", {"a", "second"}, true},
+        {R"([{"type": "Marker", "index": 0, "label": "a"}])", {"a", "second"}, true},
+        {R"([{"type": "Marker", "index": 1, "label": "b", "enabled": false}])", {"first", "b"}, false},
+        {R"([{"type": "Marker", "index": 1, "label": "b"}, {"type": "Marker", "label": "a"}])", {"a", "b"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overrides);
+        GameObject& twin = Build(std::string(R"({"name": "T", "prefab": "Prop/Twin", "overrides": )") +
+                                 c.overrides + "}");
+        const std::vector<Marker*> markers = twin.GetComponents<Marker>();
+        ASSERT_EQ(markers.size(), 2u);
+        EXPECT_EQ(markers[0]->label, c.labels[0]);
+        EXPECT_EQ(markers[1]->label, c.labels[1]);
+        EXPECT_TRUE(markers[0]->enabled());
+        EXPECT_EQ(markers[1]->enabled(), c.secondEnabled);
+    }
+}
+
 struct BadInstance {
     const char* name;
     std::string object;
@@ -170,6 +199,21 @@ const std::vector<BadInstance> kBadInstances = {
     {"OverrideOfAbsentComponent",
      R"({"name": "L", "prefab": "Prop/Lamp", "overrides": [{"object": "Glow", "type": "Marker", "label": "x"}]})",
      {"object 'L/Glow'", "field 'type'", "no component 'Marker'"}},
+    {"OverrideIndexPastTheLast",
+     R"({"name": "L", "prefab": "Prop/Twin", "overrides": [{"type": "Marker", "index": 2, "label": "x"}]})",
+     {"object 'L': component 'Marker'", "field 'index'", "index 2 is past the last", "has 2 of this type"}},
+    {"OverrideIndexOfASingleComponent",
+     R"({"name": "L", "prefab": "Prop/Twin", "overrides": [{"type": "Linker", "index": 1, "weight": 2}]})",
+     {"object 'L': component 'Linker'", "field 'index'", "index 1"}},
+    {"OverrideIndexNegative",
+     R"({"name": "L", "prefab": "Prop/Twin", "overrides": [{"type": "Marker", "index": -1}]})",
+     {"object 'L': component 'Marker'", "field 'index'", "0 or more"}},
+    {"OverrideIndexNotWhole",
+     R"({"name": "L", "prefab": "Prop/Twin", "overrides": [{"type": "Marker", "index": 0.5}]})",
+     {"object 'L': component 'Marker'", "field 'index'", "whole number"}},
+    {"OverrideIndexWithoutType",
+     R"({"name": "L", "prefab": "Prop/Twin", "overrides": [{"index": 1, "active": false}]})",
+     {"object 'L'", "field 'index'", "\"type\""}},
     {"OverrideOfUnknownType",
      R"({"name": "L", "prefab": "Prop/Lamp", "overrides": [{"type": "Nope"}]})",
      {"object 'L'", "field 'type'", "unknown component type 'Nope'"}},

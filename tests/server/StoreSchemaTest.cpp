@@ -27,7 +27,7 @@ std::string SchemaError(const std::string& json, const store::StoreLimits& limit
 store::StoreSchema ClassesWithFields(int classes, int fields) {
     store::StoreSchema schema;
     for (int c = 0; c < classes; ++c) {
-        store::ClassSchema cls{"C" + std::to_string(c), {}};
+        store::ClassSchema cls{"C" + std::to_string(c), {}, {}};
         for (int f = 0; f < fields; ++f) cls.fields.emplace_back("f" + std::to_string(f), FieldType::Int);
         schema.push_back(std::move(cls));
     }
@@ -36,7 +36,9 @@ store::StoreSchema ClassesWithFields(int classes, int fields) {
 
 TEST(StoreSchema, TheDefaultIsTheRankingAndAFileSaysTheSame) {
     const store::StoreSchema parsed = store::ParseSchema(
-        R"({"classes": {"ScoreRanking": {"playername": "string", "score": "int", "cloak": "int"}}})", {});
+        R"({"classes": {"ScoreRanking": {"playername": "string", "score": "int", "cloak": "int"}},
+            "sortIndexes": {"ScoreRanking": [[{"field": "score", "desc": true}, {"field": "playername"}]]}})",
+        {});
     const store::StoreSchema builtin = store::DefaultSchema();
     ASSERT_EQ(parsed.size(), 1u);
     ASSERT_EQ(builtin.size(), 1u);
@@ -50,6 +52,14 @@ TEST(StoreSchema, TheDefaultIsTheRankingAndAFileSaysTheSame) {
     EXPECT_EQ(sorted(builtin[0].fields),
               (std::vector<std::pair<std::string, FieldType>>{
                   {"cloak", FieldType::Int}, {"playername", FieldType::String}, {"score", FieldType::Int}}));
+    const auto keys = [](const store::ClassSchema& cls) {
+        std::vector<std::string> out;
+        for (const auto& index : cls.sortIndexes)
+            for (const auto& key : index) out.push_back(key.field + (key.descending ? " desc" : " asc"));
+        return out;
+    };
+    EXPECT_EQ(keys(parsed[0]), keys(builtin[0]));
+    EXPECT_EQ(keys(builtin[0]), (std::vector<std::string>{"score desc", "playername asc"}));
 }
 
 TEST(StoreSchema, BadSchemasAreRefusedWithTheirFault) {
@@ -70,6 +80,21 @@ TEST(StoreSchema, BadSchemasAreRefusedWithTheirFault) {
         {R"({"classes": {"A": {"objectId": "string"}}})", "bad field name"},
         {R"({"classes": {"A": {"x": "int", "X": "int"}}})", "differ only in case"},
         {R"({"classes": {"Score": {}, "score": {}}})", "differ only in case"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": []})", "sortIndexes must map class names"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": {"B": [[{"field": "x"}]]}})",
+         "undeclared class 'B'"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": {"A": [{"field": "x"}]}})", "must be a list"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": {"A": [[{"field": "y"}]]}})",
+         "names 'y', which the class does not have"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": {"A": [[{"field": "X"}]]}})",
+         "names 'X', which the class does not have"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": {"A": [[]]}})", "must have 1 to 4 keys"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": {"A": [[{"field": "x"}, {"field": "x", "desc": true}]]}})",
+         "names 'x' twice"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": {"A": [[{"field": "x", "desc": 1}]]}})",
+         "desc must be true or false"},
+        {R"({"classes": {"A": {"x": "int"}}, "sortIndexes": {"A": [[{"field": "x", "desc": true}, {"field": "createdAt"}]]}})",
+         "accepted"},
         // At the limits, and one past them.
         {R"({"classes": {"A": {"x": "int", "y": "int"}, "B": {}}})", "accepted"},
         {R"({"classes": {"A": {}, "B": {}, "C": {}}})", "3 classes, over the limit of 2"},
@@ -101,6 +126,7 @@ TEST(StoreSchema, AStoredTypeTheSchemaContradictsStopsTheStart) {
     { store::SqliteRecordStore first(file, {}); }
     store::StoreSchema changed = store::DefaultSchema();
     changed[0].fields = {{"score", FieldType::String}};
+    changed[0].sortIndexes.clear();
     try {
         store::SqliteRecordStore second(file, {}, changed);
         ADD_FAILURE() << "a store that retypes a stored field started";
@@ -148,6 +174,47 @@ TEST(StoreSchema, IndexNamesOfDifferentClassesNeverMeet) {
     sqlite3_finalize(select);
     sqlite3_close(db);
     EXPECT_EQ(indexed, (std::vector<std::string>{"r_S 1", "r_Score 1", "r_Score_play 1"}));
+}
+
+TEST(StoreSchema, AFindInASortIndexsOrderReadsTheIndexAndBreaksTiesByIt) {
+    TestFolder folder;
+    const auto file = folder.path() / "store.sqlite3";
+    store::SqliteRecordStore store(file, {});
+    for (const auto& [name, score] : {std::pair{"cy", 5}, {"ann", 9}, {"bo", 5}, {"al", 1}, {"bo", 5}})
+        store.Create("ScoreRanking",
+                     store::RecordWrite{{{"playername", std::string(name)}, {"score", std::int64_t{score}}}},
+                     "0123456789abcdef");
+    store::FindQuery top;
+    top.where.push_back({"score", store::CompareOp::Greater, std::int64_t{0}});
+    top.order = {{"score", true}, {"playername", false}};
+    top.limit = 4;
+    std::vector<std::string> names;
+    std::vector<std::string> ids;
+    for (const store::Record& record : store.Find("ScoreRanking", top)) {
+        for (const auto& [field, value] : record.fields)
+            if (field == "playername") names.push_back(std::get<std::string>(value));
+        ids.push_back(record.objectId);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ann", "bo", "bo", "cy"}));
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_LT(ids[1], ids[2]);  // equal keys: by objectId
+    // The store asks SQLite for the same order; SQLite must find it in an index, not sort in a
+    // temporary tree.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* plan = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "EXPLAIN QUERY PLAN SELECT objectId FROM r_ScoreRanking WHERE f_score > 0"
+                                 " ORDER BY f_score DESC, f_playername ASC, objectId ASC LIMIT 10",
+                                 -1, &plan, nullptr),
+              SQLITE_OK);
+    std::string steps;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        steps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "; ";
+    sqlite3_finalize(plan);
+    sqlite3_close(db);
+    EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+    EXPECT_NE(steps.find("s12_ScoreRanking_5_score_d_10_playername_a"), std::string::npos) << steps;
 }
 
 TEST(StoreSchema, TheStoreItselfRefusesWhatTheSchemaLacks) {

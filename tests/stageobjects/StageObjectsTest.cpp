@@ -15,6 +15,7 @@
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
 
 #ifndef EMBERWALK_STAGE_OBJECT_SCENARIOS
 #error "EMBERWALK_STAGE_OBJECT_SCENARIOS must name the scenario folder"
@@ -189,6 +190,24 @@ TEST(Burnables, AZeroTimeSetsTheVolumeAtTheStartAndItNeverGrows) {
     EXPECT_EQ(Field(At(r, "lone lit")["LoneBlock"], "FireBlockSpread", "isFire"), true);
 }
 
+TEST(Burnables, ABlockRemovedWithinTheDelayOfTouchingItsNeighbourDoesNotIgniteIt) {
+    const ScenarioResult& r = Played("burnables_late.json");
+    ASSERT_PLAYED(r);
+    // Its volume grows slowly and meets the neighbour's side (1.5 to the right, half a block wide)
+    // less than 0.2 s before its removal, 1.5 s after the tap.
+    const OrderedJson& touching = At(r, "touching");
+    EXPECT_EQ(Field(touching["LateSpread1"], "FireBlockSpread", "isFire"), true);
+    ASSERT_EQ(Boxes(touching["LateSpread1"]).size(), 2u);
+    EXPECT_GE(Boxes(touching["LateSpread1"])[1].first.x / 2, 1.5f - 0.5f);
+    for (const char* label : {"touching", "gone", "later"}) {
+        SCOPED_TRACE(label);
+        const OrderedJson& neighbour = At(r, label)["LateSpread2"];
+        ASSERT_FALSE(Missing(neighbour));
+        EXPECT_EQ(Field(neighbour, "FireBlockSpread", "isFire"), false);
+    }
+    EXPECT_TRUE(Missing(At(r, "gone")["LateSpread1"]));
+}
+
 TEST(Burnables, AFireplaceLightsOnceForGood) {
     const ScenarioResult& r = Played("burnables_lone.json");
     ASSERT_PLAYED(r);
@@ -262,7 +281,7 @@ TEST(Candles, TheOrderPuzzlePutsAWrongAttemptOutAndOpensItsCageForTheRightOrder)
 // --- both -----------------------------------------------------------------------------------
 
 TEST(StageSandboxes, TwoRunsGiveTheSameReport) {
-    for (const char* file : {"burnables_play.json", "burnables_lone.json", "candles_play.json"}) {
+    for (const char* file : {"burnables_play.json", "burnables_lone.json", "burnables_late.json", "candles_play.json"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(Played(file).report.dump(), PlayFresh(file).report.dump());
     }
@@ -298,6 +317,44 @@ Json WithField(Json doc, const std::string& object, const std::string& type, con
     }
     ADD_FAILURE() << "no " << type << " on " << object;
     return doc;
+}
+
+// A scene of the game's scene folder is read at once; the prefabs it places load then, with what they
+// spawn, and a key that names no prefab refuses the scene naming its file.
+TEST(SceneFolder, ASceneMayPlaceAPrefabOfTheCatalogue) {
+    const Scenario empty = Scenario::Parse(Json::parse(R"({"scene": "Empty"})"), "empty.json");
+    Application app(Application::HeadlessOptions(empty, std::nullopt));
+    World& world = app.world();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ew_scene_folder_test";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Placed.json") << R"({"objects": [
+        {"name": "Shelf", "children": [{"name": "TopBomb", "prefab": "Stage/Object/Bomb",
+          "transform": {"position": [2, 3, 0]}, "overrides": [{"type": "Rigidbody", "mass": 5}]}]}]})";
+    std::ofstream(folder / "Unplaceable.json") << R"({"objects": [
+        {"name": "Shelf", "children": [{"name": "Odd", "prefab": "Stage/Bomb"}]}]})";
+    world.scenes().AddFolder(folder);
+    AssetCatalogue* catalogue = world.GetSystem<AssetCatalogue>();
+    ASSERT_FALSE(catalogue->Loaded<Prefab>("Stage/Object/BombBurst"));
+
+    world.LoadSceneNow("Placed");
+    GameObject* bomb = world.Find("Shelf/TopBomb");
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->tag, "Bomb");
+    EXPECT_EQ(bomb->transform().localPosition(), Vec3(2, 3, 0));
+    ASSERT_NE(bomb->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(bomb->GetComponent<Rigidbody>()->mass, 5.0f);
+    EXPECT_TRUE(catalogue->Loaded<Prefab>("Stage/Object/BombBurst")) << "what the bomb spawns is at hand";
+
+    try {
+        world.LoadSceneNow("Unplaceable");
+        ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+        const std::string what = e.what();
+        for (const char* m : {"Unplaceable.json", "object 'Shelf/Odd'", "field 'prefab'", "'Stage/Bomb'"})
+            EXPECT_NE(what.find(m), std::string::npos) << m << " in: " << what;
+    }
+    EXPECT_NE(world.Find("Shelf/TopBomb"), nullptr) << "a refused scene leaves the open one as it is";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(StageSandboxes, BadStageDataIsRefusedAtLoadNamingTheObjectAndTheField) {

@@ -213,6 +213,16 @@ std::shared_ptr<const void> AssetCatalogue::LoadNow(const std::string& key, Worl
     return slot.asset;
 }
 
+std::shared_ptr<const void> AssetCatalogue::LoadAtOnce(const std::string& key, std::type_index type) {
+    auto entry = entries_.find(key);
+    if (entry != entries_.end() && entry->second.loader->type != type) return nullptr;
+    auto asset = LoadNow(key, world_);
+    std::vector<std::string> path;
+    if (std::string error = LoadTemplates(key, world_, path); !error.empty())
+        throw DataError(error);
+    return asset;
+}
+
 std::string AssetCatalogue::LoadTemplates(const std::string& key, World& world,
                                           std::vector<std::string>& path) {
     auto loaded = loaded_.find(key);

@@ -1,7 +1,8 @@
 #pragma once
 // Loads assets by catalogue key or by label, always asynchronously: a request never completes
 // inside the call that makes it, nor in the frame it was made in. Its completion callbacks run in
-// BeginFrame (frame step 1) of a later frame, on the main thread.
+// BeginFrame (frame step 1) of a later frame, on the main thread. (LoadAtOnce alone is the
+// exception, for files that are read at once themselves.)
 //
 //   auto& assets = world.AddSystem<AssetCatalogue>(world, "assets/catalogue.json");
 //   AssetRequest<Prefab> door = assets.LoadAsset<Prefab>("Props/Door");
@@ -101,6 +102,16 @@ public:
         return AssetHandle<T>(std::static_pointer_cast<const T>(it->second), key);
     }
 
+    // Loads the asset and its templates at once, in the calling frame, waiting for its files: only for
+    // data that is itself read at once and builds on the asset (a scene file that places a prefab).
+    // An empty handle for a key of a kind that does not produce T; throws DataError, naming the chain,
+    // for an unknown key or an asset that cannot be loaded.
+    template <class T>
+    AssetHandle<T> LoadAtOnce(const std::string& key) {
+        auto asset = LoadAtOnce(key, typeid(T));
+        return asset ? AssetHandle<T>(std::static_pointer_cast<const T>(asset), key) : AssetHandle<T>();
+    }
+
     // Drops every loaded asset that no handle or request holds; returns how many were dropped.
     std::size_t ReleaseUnusedAssets();
     // Assets loaded and kept by the catalogue (loads in flight are not counted).
@@ -150,6 +161,7 @@ private:
     std::string Await(Slot& slot, World& world);
     // For a finish step that builds on another asset: loads it at once; throws DataError on failure.
     std::shared_ptr<const void> LoadNow(const std::string& key, World& world);
+    std::shared_ptr<const void> LoadAtOnce(const std::string& key, std::type_index type);
     // Loads the templates of a loaded asset and theirs at once; returns the first error or empty.
     // `path` holds the keys being resolved, so that a cycle of templates holds no one twice.
     std::string LoadTemplates(const std::string& key, World& world, std::vector<std::string>& path);

@@ -240,17 +240,26 @@ private:
             typeName = entry["type"].get<std::string>();
             const ComponentType* type = options_.registry->Find(typeName);
             if (!type) Fail(where, "type", "unknown component type '" + typeName + "'");
+            const std::size_t index = ComponentIndex(entry, where, typeName);
+            std::size_t seen = 0;
             for (ComponentDef& c : target->components)
-                if (c.type == type) {
+                if (c.type == type && seen++ == index) {
                     component = &c;
                     break;
                 }
-            if (!component) Fail(where, "type", "the object has no component '" + typeName + "'");
+            if (!component && seen == 0) Fail(where, "type", "the object has no component '" + typeName + "'");
+            if (!component)
+                Fail(where + "': component '" + typeName, "index",
+                     "index " + std::to_string(index) + " is past the last: the object has " +
+                         std::to_string(seen) + " of this type");
+        } else if (entry.contains("index")) {
+            Fail(where, "index", "an index picks a component: it needs the component's \"type\"");
         }
         const std::string inComponent = where + "': component '" + typeName;
         const FieldCheckContext ctx = CheckContext();
         for (const auto& [name, v] : entry.items()) {
-            if (name == "object" || name == "active" || name == "tag" || name == "layer" || name == "type")
+            if (name == "object" || name == "active" || name == "tag" || name == "layer" || name == "type" ||
+                name == "index")
                 continue;
             if (!component) Fail(where, name, "a field override needs the component's \"type\"");
             if (name == "enabled") {
@@ -263,6 +272,17 @@ private:
             if (FieldError e = info->check(v, ctx)) Fail(inComponent, name, *e);
             component->fields[name] = v;
         }
+    }
+
+    // Which of the object's components of the override's type it sets: "index", counted from 0 in
+    // the order the object lists them (a fire block's two boxes), 0 when left out.
+    std::size_t ComponentIndex(const Json& entry, const std::string& where, const std::string& typeName) const {
+        if (!entry.contains("index")) return 0;
+        const Json& v = entry["index"];
+        const bool whole = v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0);
+        if (!whole)
+            Fail(where + "': component '" + typeName, "index", "expected a whole number 0 or more");
+        return v.get<std::size_t>();
     }
 
     std::string Tag(const Json& v, const std::string& path) const {

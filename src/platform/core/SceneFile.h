@@ -17,6 +17,9 @@
 //   {"id": 3, "name": "LeftBomb", "prefab": "Stage/Object/Bomb", "transform": {"position": [2, 0, 0]},
 //    "overrides": [{"object": "Fuse", "type": "Bomb", "delay": 2}, {"object": "Spark", "active": false}]}
 //
+// An override with "type" sets the first component of that type on its object, or the one "index"
+// picks (0, 1, ... in the order of the object's components of that type).
+//
 // The instance is the prefab's tree, copied when the file is read: the prefab must be at hand then
 // (SceneFileOptions::findPrefab), and what it names loads with the file that places it. Its objects'
 // ids are its own, so ids of the placing file never collide with them, and a reference in an

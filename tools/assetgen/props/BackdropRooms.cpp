@@ -118,7 +118,6 @@ void Furniture(MeshBuilder& m, const Painter& c, const std::string& piece, float
     }
 }
 
-
 }  // namespace
 
 RoomAssets BuildRoom(const RoomRecipe& room, int index, const PropPalette& palette) {
@@ -131,34 +130,43 @@ RoomAssets BuildRoom(const RoomRecipe& room, int index, const PropPalette& palet
     const Painter c{palette, a.model};
     const int root = a.model.AddNode("Room");
 
-    MeshBuilder walls;
-    walls.SetMaterial(c(room.wall)).Box({0, kHeight / 2, kBack + 0.25f}, {2 * kHalfWidth, kHeight, 0.5f});
-    for (float s : {-1.0f, 1.0f})
-        walls.Box({s * (kHalfWidth + 0.25f), kHeight / 2, (kBack + kFront) / 2},
-                  {0.5f, kHeight, kBack - kFront});
-    walls.SetMaterial(c(room.wainscot)).Box({0, 2.5f, kBack - 0.15f}, {2 * kHalfWidth, 5, 0.3f});
-    for (float s : {-1.0f, 1.0f})
-        walls.Box({s * (kHalfWidth - 0.15f), 2.5f, (kBack + kFront) / 2}, {0.3f, 5, kBack - kFront});
-    walls.SetMaterial(c(room.trim));
-    walls.Box({0, 5.1f, kBack - 0.35f}, {2 * kHalfWidth, 0.3f, 0.2f});
-    walls.Box({0, 0.3f, kBack - 0.4f}, {2 * kHalfWidth, 0.6f, 0.3f});
-    walls.Box({0, kHeight - 0.6f, kBack - 0.5f}, {2 * kHalfWidth, 1.2f, 1.0f});
+    // The back wall and the side walls are separate meshes, so that each is sorted by its own depth:
+    // the renderer draws opaque meshes nearest first, and the back wall, which covers most of the
+    // screen, must come after the stage in front of it for the depth test to spare its hidden pixels.
+    MeshBuilder back;
+    back.SetMaterial(c(room.wall)).Box({0, kHeight / 2, kBack + 0.25f}, {2 * kHalfWidth, kHeight, 0.5f});
+    back.SetMaterial(c(room.wainscot)).Box({0, 2.5f, kBack - 0.15f}, {2 * kHalfWidth, 5, 0.3f});
+    back.SetMaterial(c(room.trim));
+    back.Box({0, 5.1f, kBack - 0.35f}, {2 * kHalfWidth, 0.3f, 0.2f});
+    back.Box({0, 0.3f, kBack - 0.4f}, {2 * kHalfWidth, 0.6f, 0.3f});
+    back.Box({0, kHeight - 0.6f, kBack - 0.5f}, {2 * kHalfWidth, 1.2f, 1.0f});
     for (float x : {-kHalfWidth + 0.6f, kHalfWidth - 0.6f})
-        walls.Box({x, kHeight / 2, kBack - 0.4f}, {1.2f, kHeight, 0.8f});
+        back.Box({x, kHeight / 2, kBack - 0.4f}, {1.2f, kHeight, 0.8f});
     if (room.pattern == "stripes") {
-        walls.SetMaterial(c(room.wainscot + "Stripe"));
+        back.SetMaterial(c(room.wainscot + "Stripe"));
         for (float x = -kHalfWidth + 1.5f; x < kHalfWidth - 1; x += 2.5f)
-            walls.Box({x, (kHeight + 5) / 2, kBack - 0.02f}, {0.8f, kHeight - 5, 0.04f});
+            back.Box({x, (kHeight + 5) / 2, kBack - 0.02f}, {0.8f, kHeight - 5, 0.04f});
     } else if (room.pattern == "blocks") {
-        walls.SetMaterial(c(room.wainscot));
+        back.SetMaterial(c(room.wainscot));
         int row = 0;
         for (float y = 7.2f; y < kHeight - 1.2f; y += 2.2f, ++row) {
-            walls.Box({0, y, kBack - 0.02f}, {2 * kHalfWidth, 0.14f, 0.04f});
+            back.Box({0, y, kBack - 0.02f}, {2 * kHalfWidth, 0.14f, 0.04f});
             for (float x = -kHalfWidth + (row % 2 ? 2.0f : 4.0f); x < kHalfWidth; x += 4.0f)
-                walls.Box({x, y + 1.1f, kBack - 0.02f}, {0.14f, 2.2f, 0.04f});
+                back.Box({x, y + 1.1f, kBack - 0.02f}, {0.14f, 2.2f, 0.04f});
         }
     }
-    a.model.node(root).mesh = a.model.AddMesh("Walls", walls);
+    a.model.node(root).mesh = a.model.AddMesh("Walls", back);
+
+    MeshBuilder sides;
+    sides.SetMaterial(c(room.wall));
+    for (float s : {-1.0f, 1.0f})
+        sides.Box({s * (kHalfWidth + 0.25f), kHeight / 2, (kBack + kFront) / 2},
+                  {0.5f, kHeight, kBack - kFront});
+    sides.SetMaterial(c(room.wainscot));
+    for (float s : {-1.0f, 1.0f})
+        sides.Box({s * (kHalfWidth - 0.15f), 2.5f, (kBack + kFront) / 2}, {0.3f, 5, kBack - kFront});
+    const int sideNode = a.model.AddNode("SideWalls", root);
+    a.model.node(sideNode).mesh = a.model.AddMesh("SideWalls", sides);
 
     MeshBuilder windows;
     for (float x : {-8.0f, 8.0f}) Window(windows, c, room, x, 17);
@@ -177,19 +185,21 @@ RoomAssets BuildRoom(const RoomRecipe& room, int index, const PropPalette& palet
 
     // The floor: the engine's 10 x 10 plane scaled to the room's floor (glTF X mirrored is moot for it).
     const float floorDepth = kBack - kFront;
-    Json floor = {{"name", "Floor"},
-                  {"tag", "Floor"},
-                  {"transform",
-                   {{"position", Json::array({0, 0.01, FileNumber((kBack + kFront) / 2)})},
-                    {"scale", Json::array({FileNumber(kHalfWidth * 0.2f), 1, FileNumber(floorDepth * 0.1f)})}}},
-                  {"components", Json::array({{{"type", "MeshFilter"}, {"primitive", "Plane"}},
-                                              {{"type", "MeshRenderer"}}})}};
+    Json floor = {
+        {"name", "Floor"},
+        {"tag", "Floor"},
+        {"transform",
+         {{"position", Json::array({0, 0.01, FileNumber((kBack + kFront) / 2)})},
+          {"scale", Json::array({FileNumber(kHalfWidth * 0.2f), 1, FileNumber(floorDepth * 0.1f)})}}},
+        {"components",
+         Json::array({{{"type", "MeshFilter"}, {"primitive", "Plane"}}, {{"type", "MeshRenderer"}}})}};
     Json walls3d = {{"name", "Room"},
                     {"components", Json::array({{{"type", "ModelInstance"}, {"model", a.modelKey}}})}};
-    Json rootObject = {{"id", 1},
-                       {"name", a.objectName},
-                       {"transform", {{"position", Json::array({FileNumber(kRootX), FileNumber(kRootY), 0})}}},
-                       {"children", Json::array({walls3d, floor})}};
+    Json rootObject = {
+        {"id", 1},
+        {"name", a.objectName},
+        {"transform", {{"position", Json::array({FileNumber(kRootX), FileNumber(kRootY), 0})}}},
+        {"children", Json::array({walls3d, floor})}};
     a.prefab = {{"format", 1}, {"objects", Json::array({rootObject})}};
     return a;
 }
