@@ -5,6 +5,7 @@
 #include "stage/BodySleep.h"
 #include "stage/Gravity.h"
 #include "stage/RopeCut.h"
+#include "stage/RopeLink.h"
 #include "stage/Spring.h"
 #include "stage/Stopper.h"
 
@@ -13,6 +14,7 @@ namespace ew {
 void RegisterRopeStageComponents(ComponentRegistry& registry) {
     RegisterRopeComponents(registry);
     registry.Register<RopeCut>("RopeCut");
+    registry.Register<RopeLink>("RopeLink");
     registry.Register<Spring>("Spring");
     registry.Register<Gravity>("Gravity");
     registry.Register<Stopper>("Stopper");
