@@ -42,6 +42,7 @@
 #include "services/AnalyticsManager.h"
 #include "stage/StageComponents.h"
 #include "stage/ExplosiveComponents.h"
+#include "stage/RopeStageComponents.h"
 #include "stage/SwitchComponents.h"
 #include "stage/MoverComponents.h"
 
@@ -60,6 +61,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterExplosiveComponents(registry);
     RegisterSwitchComponents(registry);
     RegisterMoverComponents(registry);
+    RegisterRopeStageComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterClosetComponents(registry);
     RegisterPresentationComponents(registry);

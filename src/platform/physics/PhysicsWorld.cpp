@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SoftBodies.h"
 
 namespace ew {
 
@@ -118,7 +121,10 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
             const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
             const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-            if (!o0->getUserPointer() || !o1->getUserPointer()) return true;
+            // A soft body (a rope) has no entry: it meets what its collision group and mask say.
+            if (!o0->getUserPointer() || !o1->getUserPointer())
+                return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                       (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
             const Side a = Describe(o0), b = Describe(o1);
             if (a.empty || b.empty) return false;
             if (a.body && a.body == b.body) return false;
@@ -159,9 +165,20 @@ struct PhysicsWorld::Impl {
         layerMasks.fill(0xFFFFFFFFu);
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setGravity(ToBt(gravity));
+        btSoftBodyWorldInfo& info = dynamics.getWorldInfo();
+        info.m_broadphase = &broadphase;
+        info.m_dispatcher = &dispatcher;
+        info.m_gravity = ToBt(gravity);
+        info.air_density = 0;
+        info.water_density = 0;
+        info.m_sparsesdf.Initialize();
     }
 
     ~Impl() {
+        const std::vector<SoftBodyClient*> leaving = softClients;
+        softClients.clear();
+        for (SoftBodyClient* client : leaving)
+            if (client) client->PhysicsGone();
         for (auto& b : bodies) {
             if (b->body) dynamics.removeRigidBody(b->body.get());
             if (b->rigidbody) b->rigidbody->entry_ = nullptr;
@@ -913,12 +930,22 @@ struct PhysicsWorld::Impl {
 
     World& world;
     std::vector<const Collider*> leavingNow;  // colliders whose trigger partners are being told
-    btDefaultCollisionConfiguration config;
+    btSoftBodyRigidBodyCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    btSoftRigidDynamicsWorld dynamics;
     Filter filter{*this};
+    std::vector<SoftBodyClient*> softClients;  // in the order they came
+    bool telling = false;                      // softClients are being called
+
+    void PrepareSoftBodies() {
+        telling = true;
+        for (std::size_t i = 0; i < softClients.size(); ++i)
+            if (softClients[i]) softClients[i]->BeforeBulletReads();
+        telling = false;
+        std::erase(softClients, nullptr);
+    }
     Vec3 gravity{0, -9.81f, 0};
     std::array<std::uint32_t, 32> layerMasks{};
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by serial
@@ -959,6 +986,7 @@ Vec3 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(const Vec3& g) {
     impl_->gravity = g;
     impl_->dynamics.setGravity(ToBt(g));
+    impl_->dynamics.getWorldInfo().m_gravity = ToBt(g);
     for (auto& b : impl_->bodies)
         if (b->body) impl_->ApplyProperties(*b, true);
 }
@@ -1048,6 +1076,7 @@ void PhysicsWorld::SyncTransforms() {
 std::vector<DebugLine> PhysicsWorld::DebugLines() {
     impl_->Sync();
     std::vector<DebugLine> lines;
+    impl_->PrepareSoftBodies();
     LineCollector collector(lines);
     impl_->dynamics.setDebugDrawer(&collector);
     impl_->dynamics.debugDrawWorld();
@@ -1064,6 +1093,7 @@ void PhysicsWorld::FixedStep(World&, float dt) {
     Impl& s = *impl_;
     s.Sync();
     s.ApplyPending(dt);
+    s.PrepareSoftBodies();
     s.dynamics.stepSimulation(dt, 0);
     s.WriteBack();
     s.ScanContacts();
@@ -1133,6 +1163,32 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     body.entry_ = nullptr;
     std::erase_if(s.bodies, [e](const auto& p) { return p.get() == e; });
     s.bodiesChanged = true;
+}
+
+// --- soft bodies ------------------------------------------------------------------------------
+
+btSoftRigidDynamicsWorld& SoftBodyAccess::Dynamics(PhysicsWorld& physics) {
+    return physics.impl_->dynamics;
+}
+
+btRigidBody* SoftBodyAccess::BodyOf(const Rigidbody& body) {
+    return body.entry_ ? body.entry_->body.get() : nullptr;
+}
+
+void SoftBodyAccess::AddClient(PhysicsWorld& physics, SoftBodyClient& client) {
+    physics.impl_->softClients.push_back(&client);
+}
+
+void SoftBodyAccess::RemoveClient(PhysicsWorld& physics, SoftBodyClient& client) {
+    auto& clients = physics.impl_->softClients;
+    auto it = std::find(clients.begin(), clients.end(), &client);
+    if (it == clients.end()) return;
+    // Leaving while the clients are being called: the slot is dropped after the round.
+    if (physics.impl_->telling) {
+        *it = nullptr;
+    } else {
+        clients.erase(it);
+    }
 }
 
 }  // namespace ew

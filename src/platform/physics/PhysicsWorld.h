@@ -23,6 +23,9 @@
 // their origin; sphere and box casts ignore colliders that the shape overlaps at its start. Trigger
 // colliders are skipped unless the query asks for them. An infinite distance is capped at
 // kMaxQueryDistance.
+//
+// Soft bodies. The simulation also steps soft bodies (the ropes of src/platform/rope), which engine
+// modules add through SoftBodies.h; queries and contact reports never see them.
 #include <limits>
 #include <memory>
 #include <optional>
@@ -105,6 +108,7 @@ public:
     void Unregister(Rigidbody& body);
 
 private:
+    friend struct SoftBodyAccess;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

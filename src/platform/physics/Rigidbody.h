@@ -62,6 +62,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct SoftBodyAccess;
     BodyEntry* entry_ = nullptr;
     // Kept while no simulated body exists yet, handed to it when it is built.
     Vec3 velocity_{0, 0, 0};
