@@ -295,15 +295,18 @@ TEST_F(Gpu, NothingClearedKeepsThePreviousPicture) {
     EXPECT_EQ(At(Capture(), kWidth / 2, kHeight / 2), (std::array<int, 3>{255, 0, 0}));
 }
 
-TEST_F(Gpu, ALineAcrossTheViewShows) {
+TEST_F(Gpu, ALineAcrossTheViewShowsWhateverItsRenderMode) {
     GameObject& go = world->CreateGameObject("Beam");
     auto& line = go.AddComponent<LineRenderer>();
     line.positions = {{-5, 0, 2}, {5, 0, 2}};
     line.startWidth = line.endWidth = 0.3f;
     line.color = {0, 1, 0, 1};
-    const Image image = Capture();
-    EXPECT_GT(At(image, kWidth / 2, kHeight / 2)[1], 200);
-    EXPECT_EQ(At(image, kWidth / 2, 5), (std::array<int, 3>{0, 0, 0}));
+    for (const RenderMode mode : {RenderMode::Transparent, RenderMode::Opaque}) {
+        line.material().renderMode = mode;  // an opaque line is drawn in the opaque queue
+        const Image image = Capture();
+        EXPECT_GT(At(image, kWidth / 2, kHeight / 2)[1], 200) << static_cast<int>(mode);
+        EXPECT_EQ(At(image, kWidth / 2, 5), (std::array<int, 3>{0, 0, 0})) << static_cast<int>(mode);
+    }
 }
 
 }  // namespace

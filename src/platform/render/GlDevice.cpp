@@ -455,12 +455,12 @@ void GlDevice::DrawCamera(const CameraPass& pass, const RenderQueue& queue) {
     glActiveTexture(GL_TEXTURE0);
 
     SetCameraUniforms(pass);
-    for (const DrawItem& item : queue.opaque) DrawMesh(item);
-    if (flags == CameraClearFlags::Skybox && pass.skybox) DrawSky(pass);
-    for (const DrawItem& item : queue.blended) {
+    // Lines and particles may have an opaque material too: each kind is drawn its own way in
+    // either queue.
+    const auto draw = [&](const DrawItem& item) {
         if (item.kind == DrawItem::Kind::Mesh) {
             DrawMesh(item);
-            continue;
+            return;
         }
         scratch_.Clear();
         if (item.kind == DrawItem::Kind::Line) {
@@ -470,7 +470,10 @@ void GlDevice::DrawCamera(const CameraPass& pass, const RenderQueue& queue) {
             AppendParticles(static_cast<const ParticleSystem&>(*item.component), pass.projection, scratch_);
         }
         DrawSprites(scratch_, *item.material, pass);
-    }
+    };
+    for (const DrawItem& item : queue.opaque) draw(item);
+    if (flags == CameraClearFlags::Skybox && pass.skybox) DrawSky(pass);
+    for (const DrawItem& item : queue.blended) draw(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
