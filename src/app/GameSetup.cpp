@@ -37,6 +37,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
 #include "presentation/PresentationComponents.h"
+#include "ranking/RankingComponents.h"
 #include "services/AdConst.h"
 #include "services/AnalyticsManager.h"
 #include "stage/StageComponents.h"
@@ -59,6 +60,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterSwitchComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterPresentationComponents(registry);
+    RegisterRankingComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }
 
