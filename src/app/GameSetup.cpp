@@ -43,6 +43,7 @@
 #include "stage/StageComponents.h"
 #include "stage/ExplosiveComponents.h"
 #include "stage/SwitchComponents.h"
+#include "versus/VersusComponents.h"
 
 namespace ew {
 
@@ -61,6 +62,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterEnemyComponents(registry);
     RegisterPresentationComponents(registry);
     RegisterRankingComponents(registry);
+    RegisterVersusComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }
 
