@@ -7,12 +7,14 @@
 #include <variant>
 
 #include "app/GameSetup.h"
+#include "app/OnlineClients.h"
 #include "app/Scenario.h"
 #include "app/StageOpen.h"
 #include "classic/ClassicComponents.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/cloud/AnalyticsClient.h"
+#include "platform/cloud/CloudInstallation.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
 #include "platform/device/FixedClock.h"
@@ -114,14 +116,18 @@ Application::Application(ApplicationOptions options)
     }
     const std::filesystem::path dataDir = setup.device->DataDirectory();
     const std::string server = ChooseServer(options_.server, dataDir);
+    // One key for the device: two holders of the same file could each register a different one.
+    auto installation = std::make_shared<CloudInstallation>(dataDir / kInstallationFile);
     if (!server.empty() || options_.queueAnalyticsWithoutServer)
-        setup.analytics = MakeGameAnalyticsClient(*setup.device, server);
+        setup.analytics = MakeGameAnalyticsClient(*setup.device, server, installation);
     // Runs in one process (tests, scenario runs) start from the same class-wide state.
     ResetClassWideFields();
     GameWorld game = MakeGameWorld(registry_, std::move(setup));
     world_ = std::move(game.world);
     world_->scenes().AddFolder(options_.assetsDir / "scenes");
     input_ = game.input;
+    AddOnlineClients(*world_, OnlineOptions{server, options_.relayPort, options_.relayTimeoutMs,
+                                            std::move(installation)});
     game.ads->SetUnreadyPlacements(options_.adsNoFill);
     renderer_ = game.renderer;
 
@@ -208,6 +214,7 @@ int Application::RunInteractive(const InteractiveOptions& options) {
     o.headless = options.headless || !Window::DisplayAvailable();
     o.ads = options.ads;
     o.server = options.server;
+    o.relayPort = options.relayPort;
     o.queueAnalyticsWithoutServer = true;
     if (!options.headless && o.headless) std::fprintf(stderr, "emberwalk: no display; running headless\n");
     if (!o.headless) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/OnlineClients.h"
 #include "app/ProjectSettings.h"
 #include "foundation/SceneNames.h"
 #include "platform/ads/TestAdMode.h"
@@ -44,8 +45,11 @@ struct ApplicationOptions {
     // How the built-in ad network answers, and the placements that report no fill.
     TestAdMode ads = TestAdMode::Ready;
     std::set<std::string> adsNoFill;
-    // The analytics server (--server); without it, the data folder's setting.
+    // The game's server (--server); without it, the data folder's setting. Analytics, the record
+    // store and, on the same host, the room relay.
     std::optional<std::string> server;
+    std::uint16_t relayPort = kDefaultRelayPort;  // --relay-port
+    int relayTimeoutMs = 10000;
     // Queue the analytics events in the data folder even when no server is known (the game), rather
     // than only recording them (scenario runs without a server).
     bool queueAnalyticsWithoutServer = false;
@@ -67,7 +71,8 @@ struct InteractiveOptions {
     std::optional<std::string> stage;
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
     TestAdMode ads = TestAdMode::Ready;
-    std::optional<std::string> server;  // the analytics server; else the data folder's setting
+    std::optional<std::string> server;  // the game's server; else the data folder's setting
+    std::uint16_t relayPort = kDefaultRelayPort;  // the server's room relay (UDP) port
 };
 
 class Application {

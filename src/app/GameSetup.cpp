@@ -38,6 +38,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
 #include "presentation/PresentationComponents.h"
+#include "ranking/RankingComponents.h"
 #include "services/AdConst.h"
 #include "services/AnalyticsManager.h"
 #include "stage/StageComponents.h"
@@ -45,6 +46,7 @@
 #include "stage/RopeStageComponents.h"
 #include "stage/SwitchComponents.h"
 #include "stage/MoverComponents.h"
+#include "versus/VersusComponents.h"
 
 namespace ew {
 
@@ -65,6 +67,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterEnemyComponents(registry);
     RegisterClosetComponents(registry);
     RegisterPresentationComponents(registry);
+    RegisterRankingComponents(registry);
+    RegisterVersusComponents(registry);
     registry.Register<DemoPanel>("DemoPanel");
 }
 

@@ -1,6 +1,7 @@
 #include "app/Scenario.h"
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "foundation/SceneNames.h"
@@ -37,11 +38,40 @@ TestAdMode AdMode(const OrderedJson& v, const std::string& source, const std::st
     return *mode;
 }
 
+// A property value the relay carries: a 32-bit integer, a number, a bool, a string or null.
+void CheckNetProperties(const OrderedJson& v, const std::string& source, const std::string& field) {
+    if (!v.is_object()) Fail(source, field, "expected an object of properties");
+    for (const auto& [key, value] : v.items()) {
+        const bool int32 = value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+                           value.get<long long>() <= INT32_MAX;
+        if (!(int32 || value.is_number_float() || value.is_boolean() || value.is_string() || value.is_null()))
+            Fail(source, field + "." + key, "expected a 32-bit integer, a number, a bool, a string or null");
+    }
+}
+
+step::Net ParseNetStep(const OrderedJson& v, const std::string& source, const std::string& f) {
+    if (v.is_string()) {
+        const std::string action = v.get<std::string>();
+        if (action != "connect" && action != "join" && action != "leave" && action != "disconnect")
+            Fail(source, f, "expected connect, join, leave, disconnect or {\"room\": ..., \"player\": ...}");
+        return step::Net{action, {}, {}};
+    }
+    if (!v.is_object() || v.empty()) Fail(source, f, "expected an action or {\"room\": ..., \"player\": ...}");
+    step::Net net;
+    for (const auto& [key, value] : v.items()) {
+        if (key != "room" && key != "player") Fail(source, f + "." + key, "unknown key");
+        CheckNetProperties(value, source, f + "." + key);
+    }
+    if (v.contains("room")) net.room = v["room"];
+    if (v.contains("player")) net.player = v["player"];
+    return net;
+}
+
 ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const std::string& field,
                        Vec2 screen) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
-    const std::set<std::string> kinds = {"frames", "seconds",       "tap",        "click", "tap_object",
-                                         "until",  "advance_clock", "screenshot", "ads",   "snapshot"};
+    const std::set<std::string> kinds = {"frames",        "seconds",    "tap", "click",    "tap_object", "until",
+                                         "advance_clock", "screenshot", "ads", "snapshot", "net"};
     std::string kind;
     for (const auto& [key, v] : s.items()) {
         if (key == "max_frames") continue;
@@ -74,6 +104,7 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
     if (kind == "screenshot") return step::Screenshot{TextField(v, source, f)};
     if (kind == "ads") return step::Ads{AdMode(v, source, f)};
     if (kind == "snapshot") return step::Snapshot{TextField(v, source, f)};
+    if (kind == "net") return ParseNetStep(v, source, f);
     if (kind == "until") {
         if (!s.contains("max_frames")) Fail(source, field + ".max_frames", "an until step needs max_frames");
         return step::Until{TextField(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
@@ -189,8 +220,8 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
 }
 
 std::string DescribeStep(std::size_t index, const ScenarioStep& s) {
-    static constexpr const char* kNames[] = {"frames", "seconds",       "tap",        "click", "tap_object",
-                                             "until",  "advance_clock", "screenshot", "ads",   "snapshot"};
+    static constexpr const char* kNames[] = {"frames",        "seconds",    "tap", "click",    "tap_object", "until",
+                                             "advance_clock", "screenshot", "ads", "snapshot", "net"};
     return "steps[" + std::to_string(index) + "] (" + kNames[s.index()] + ")";
 }
 

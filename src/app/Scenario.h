@@ -38,11 +38,18 @@ struct Ads { TestAdMode mode; };  // the ad network answers so from now on
 struct Snapshot {
     std::string label;
 };  // the watched objects as they are now, into the report
+// The realtime client: an action ("connect", "join", "leave", "disconnect"), or property changes
+// of the room and the local player (JSON values; null removes a key).
+struct Net {
+    std::string action;
+    OrderedJson room;
+    OrderedJson player;
+};
 }  // namespace step
 
 using ScenarioStep =
     std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject, step::Until,
-                 step::AdvanceClock, step::Screenshot, step::Ads, step::Snapshot>;
+                 step::AdvanceClock, step::Screenshot, step::Ads, step::Snapshot, step::Net>;
 
 struct Scenario {
     static constexpr int kScreenWidth = 1080;

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/ClassicScenarioHooks.h"
+#include "app/NetScenarioHooks.h"
 #include "app/StageOpen.h"
 #include "app/WatchReport.h"
 #include "foundation/SaveData.h"
@@ -100,6 +101,7 @@ ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
     });
     SetScreenshotTaker([&app](const std::filesystem::path& path) { return app.Screenshot(path); });
     AddClassicScenarioHooks(*this, app.world(), app.screenSize());
+    AddNetScenarioHooks(*this, app.world(), app.settings().version);
 }
 
 std::function<bool()> ScenarioRunner::ParseCondition(const std::string& text) const {
@@ -150,6 +152,8 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
         app_.AdvanceClock(clock->seconds);
     } else if (auto* shot = std::get_if<step::Screenshot>(&s)) {
         if (auto error = screenshotTaker_(shot->path)) return *error;
+    } else if (auto* net = std::get_if<step::Net>(&s)) {
+        if (auto error = netStepPlayer_(*net)) return *error;
     } else if (auto* ads = std::get_if<step::Ads>(&s)) {
         if (auto* network = app_.world().GetSystem<TestAdNetwork>()) network->SetMode(ads->mode);
     }
@@ -166,6 +170,8 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
             throw ScenarioError(where + "click needs the UI toolkit, which this build does not have yet");
         if (std::holds_alternative<step::TapObject>(s) && !objectLocator_)
             throw ScenarioError(where + "tap_object needs a camera, which this build does not have yet");
+        if (std::holds_alternative<step::Net>(s) && !netStepPlayer_)
+            throw ScenarioError(where + "net needs the realtime client, which this runner was not given");
         if (std::holds_alternative<step::Screenshot>(s) && !screenshotTaker_)
             throw ScenarioError(where + "screenshot needs the renderer, which this runner was not given");
         if (auto* until = std::get_if<step::Until>(&s); until && !ParseCondition(until->condition))

@@ -43,6 +43,9 @@ public:
     void AddReportSection(ReportSection section) { sections_.push_back(std::move(section)); }
     // Called after every frame the run plays.
     void AddFrameWatcher(std::function<void()> watcher) { watchers_.push_back(std::move(watcher)); }
+    // Plays a net step; the reason when it fails.
+    using NetStepPlayer = std::function<std::optional<std::string>(const step::Net&)>;
+    void SetNetStepPlayer(NetStepPlayer player) { netStepPlayer_ = std::move(player); }
     // The UI toolkit answers click steps, the camera tap_object steps; without them those steps
     // are refused before the run starts.
     void SetUiLocator(Locator locator) { uiLocator_ = std::move(locator); }
@@ -62,6 +65,7 @@ private:
     Application& app_;
     std::vector<ConditionParser> conditions_;
     std::vector<ReportSection> sections_;
+    NetStepPlayer netStepPlayer_;
     std::vector<std::function<void()>> watchers_;
     Locator uiLocator_;
     Locator objectLocator_;

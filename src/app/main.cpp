@@ -1,5 +1,6 @@
 // emberwalk: the game. With --headless it runs without a window or audio device; with
 // --scenario it plays a scripted run and writes its report.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@ struct CommandLine {
     std::optional<std::string> scene;
     std::optional<std::string> stage;
     std::optional<std::string> server;
+    std::optional<std::uint16_t> relayPort;
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;
     std::optional<ew::TestAdMode> ads;
 };
@@ -38,8 +40,8 @@ void PrintUsage() {
     std::fprintf(
         stderr,
         "usage: emberwalk [--headless] [--scenario FILE --report OUT] [--assets DIR] [--scene NAME]\n"
-        "                 [--stage KEY] [--server URL] [--screenshot FRAME:PATH]... [--ads "
-        "ready|unready|fail|skip]\n"
+        "                 [--stage KEY] [--server URL] [--relay-port N] [--screenshot FRAME:PATH]...\n"
+        "                 [--ads ready|unready|fail|skip]\n"
         "  --headless       no window and no audio device; frames of exactly 1/60 s\n"
         "  --scenario FILE  play a scripted run (implies --headless)\n"
         "  --report OUT     where the scenario's report is written\n"
@@ -47,8 +49,10 @@ void PrintUsage() {
         "  --scene NAME     the scene to open (default: Load, the start-up scene)\n"
         "  --stage KEY      open the Classic scene on that stage template (Stage/Template/NAME or\n"
         "                   NAME), with no tutorial and no home menu in between\n"
-        "  --server URL     the game's server for analytics, http://host:port (default: the data\n"
-        "                   folder's server.json; without one the events wait in the data folder)\n"
+        "  --server URL     the game's server, http://host:port: analytics, the ranking's store and\n"
+        "                   the room relay on the same host (default: the data folder's server.json;\n"
+        "                   without one the events wait in the data folder and online calls fail)\n"
+        "  --relay-port N   the server's room relay port (UDP; default 47100)\n"
         "  --screenshot FRAME:PATH  write a PNG after that frame; the run ends after the last one\n"
         "  --ads MODE       how the built-in ad network answers: ready (videos play to their end or\n"
         "                   are skipped by their button), unready (nothing is shown), fail, skip;\n"
@@ -88,6 +92,17 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
                 std::fprintf(stderr, "emberwalk: --server takes an address starting with http:// or https://\n");
                 return std::nullopt;
             }
+        } else if (arg == "--relay-port") {
+            const auto port = value();
+            if (!port) return std::nullopt;
+            const std::string text = port->string();
+            unsigned long number = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error != std::errc() || end != text.data() + text.size() || number == 0 || number > 65535) {
+                std::fprintf(stderr, "emberwalk: --relay-port takes a port number from 1 to 65535\n");
+                return std::nullopt;
+            }
+            cl.relayPort = static_cast<std::uint16_t>(number);
         } else if (arg == "--screenshot") {
             const auto shot = value();
             const std::string text = shot ? shot->string() : std::string();
@@ -139,6 +154,7 @@ int RunScenario(const CommandLine& cl) {
     try {
         auto options = ew::Application::HeadlessOptions(scenario, cl.assets);
         options.server = cl.server;
+        if (cl.relayPort) options.relayPort = *cl.relayPort;
         ew::Application app(options);
         ew::ScenarioRunner runner(app);
         result = runner.Run(scenario);
@@ -181,6 +197,7 @@ int main(int argc, char** argv) {
         options.screenshots = cl->screenshots;
         if (cl->ads) options.ads = *cl->ads;
         options.server = cl->server;
+        if (cl->relayPort) options.relayPort = *cl->relayPort;
         return ew::Application::RunInteractive(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "emberwalk: %s\n", e.what());

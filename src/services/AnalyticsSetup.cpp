@@ -27,13 +27,15 @@ std::string ChooseServer(const std::optional<std::string>& flag, const std::file
     return flag ? *flag : ServerSetting(dataDir);
 }
 
-std::unique_ptr<AnalyticsClient> MakeGameAnalyticsClient(const Device& device, const std::string& serverUrl) {
+std::unique_ptr<AnalyticsClient> MakeGameAnalyticsClient(const Device& device, const std::string& serverUrl,
+                                                         std::shared_ptr<CloudInstallation> installation) {
     const std::filesystem::path dataDir = device.DataDirectory();
     std::filesystem::create_directories(dataDir);
     AnalyticsClientOptions options;
     options.http.serverUrl = serverUrl;
     options.queueFile = dataDir / kAnalyticsQueueFile;
-    options.installation = std::make_shared<CloudInstallation>(dataDir / kInstallationFile);
+    options.installation =
+        installation ? std::move(installation) : std::make_shared<CloudInstallation>(dataDir / kInstallationFile);
     options.unixMsNow = [&device] { return (device.UtcTicks() - kUnixEpochTicks) / (kTicksPerSecond / 1000); };
     return std::make_unique<AnalyticsClient>(std::move(options));
 }

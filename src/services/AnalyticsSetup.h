@@ -11,6 +11,7 @@
 namespace ew {
 
 class AnalyticsClient;
+class CloudInstallation;
 class Device;
 
 inline constexpr const char* kServerSettingFile = "server.json";
@@ -25,7 +26,9 @@ std::string ChooseServer(const std::optional<std::string>& flag, const std::file
 
 // The client over the device's data folder (its queue and installation files), stamping each event
 // with the device's clock (a headless run's fixed one too); an empty address queues only. The
-// device must outlive the client.
-std::unique_ptr<AnalyticsClient> MakeGameAnalyticsClient(const Device& device, const std::string& serverUrl);
+// device must outlive the client. The installation key is the given one (shared with the game's other
+// clients), else its file in the data folder.
+std::unique_ptr<AnalyticsClient> MakeGameAnalyticsClient(const Device& device, const std::string& serverUrl,
+                                                         std::shared_ptr<CloudInstallation> installation = {});
 
 }  // namespace ew

@@ -58,6 +58,28 @@ GameObject* FindWalker(World& w, std::int32_t owner) {
 
 class RelaySessionTest : public NetFixture {};
 
+// A scene's component that becomes the object factory and a listener in Start, as a battle
+// scene's controller does: what arrives for the scene must wait until then.
+class StartRegistrar : public Component, public NetListener, public NetObjectFactory {
+public:
+    void Start() override {
+        walkers = std::make_unique<WalkerFactory>(world());
+        NetClient& net = *world().GetSystem<NetClient>();
+        net.SetObjectFactory(this);
+        net.AddListener(this);
+    }
+    GameObject* Create(std::string_view prefab, const Vec3& position, const Quat& rotation) override {
+        return walkers->Create(prefab, position, rotation);
+    }
+    void Destroy(GameObject& object) override { walkers->Destroy(object); }
+    void OnPlayerPropertiesUpdate(const NetPlayer&, const wire::Properties& changes) override {
+        if (changes.contains("go")) sawGo = true;
+    }
+    std::unique_ptr<WalkerFactory> walkers;
+    bool sawGo = false;
+};
+
+
 TEST_F(RelaySessionTest, TwoClientsMeetInOneRoomWithActorsAndMaster) {
     Peer& a = AddPeer();
     Peer& b = AddPeer();
@@ -276,6 +298,36 @@ TEST_F(RelaySessionTest, ClientsShareTheRelaysClock) {
     // Loopback: the estimate is within a few milliseconds of the relay's own clock.
     EXPECT_NEAR(a.net->Time(), relay().Now(), 0.05);
     EXPECT_LT(a.net->RoundTripSeconds(), 0.1);
+}
+
+TEST_F(RelaySessionTest, WhatArrivesWithTheSceneWaitsUntilItsComponentsHaveStarted) {
+    registry_.Register<StartRegistrar>("StartRegistrar");
+    constexpr const char* kBattle =
+        R"({"format": 1, "objects": [{"name": "Controller", "components": [{"type": "StartRegistrar"}]}]})";
+    Peer& a = AddPeer();
+    Peer& b = AddPeer();
+    for (Peer* p : {&a, &b}) {
+        p->world.scenes().AddBuiltin("Battle", kBattle);
+        p->net->SetAutomaticallySyncScene(true);
+    }
+    Enter(a);
+    Enter(b);
+    auto registrar = [](Peer& p) { return p.world.FindObjectOfType<StartRegistrar>(); };
+    // The guest hears nothing while the master loads the scene, makes its walker and sets a
+    // property: the scene and all that follows reach it in one go.
+    b.paused = true;
+    a.net->LoadLevel("Battle");
+    ASSERT_TRUE(Pump([&] { return registrar(a) && registrar(a)->walkers; }));
+    ASSERT_NE(a.net->Instantiate("Walker", {1, 0, 0}, Quat(1, 0, 0, 0)), nullptr);
+    ASSERT_TRUE(a.net->SetLocalPlayerProperties({{"go", true}}));
+    PumpRounds(20);
+    b.paused = false;
+
+    ASSERT_TRUE(Pump([&] { return FindWalker(b.world, a.net->LocalActor()) != nullptr; }));
+    EXPECT_EQ(b.world.activeSceneName(), "Battle");
+    GameObject* copy = FindWalker(b.world, a.net->LocalActor());
+    EXPECT_NE(copy->GetComponent<Counter>(), nullptr) << "the guest's copy was built without the factory";
+    ASSERT_TRUE(Pump([&] { return registrar(b)->sawGo; }));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ CloudRecord ReadRecord(const nlohmann::json& json) {
     return json.get<CloudRecord>();
 }
 
+constexpr const char* kNoServer = "no server is set for the game's online services";
+
 std::string ClassPath(const std::string& className) {
     return "/classes/" + className;
 }
@@ -25,7 +27,7 @@ std::string ClassPath(const std::string& className) {
 RecordStoreClient::RecordStoreClient(RecordStoreClientOptions options)
     : installation_(options.installation ? std::move(options.installation)
                                          : std::make_shared<CloudInstallation>(std::filesystem::path())),
-      http_(options.http) {}
+      http_(options.http.serverUrl.empty() ? nullptr : std::make_unique<CloudHttp>(options.http)) {}
 
 template <typename T>
 void RecordStoreClient::Call(std::string method, std::string path, std::string body,
@@ -39,15 +41,16 @@ void RecordStoreClient::Call(std::string method, std::string path, std::string b
                 if (done) done(result);
             };
         };
+        if (!http_) return fail(0, kNoServer);
         std::string error;
-        auto credentials = installation_->Get(http_, &error);
+        auto credentials = installation_->Get(*http_, &error);
         if (!credentials) return fail(0, error);
-        CloudReply reply = http_.Send(method, path, body, &*credentials);
+        CloudReply reply = http_->Send(method, path, body, &*credentials);
         if (reply.Unauthorized()) {
             // The server no longer knows this key (its store was reset): register anew, once.
-            credentials = installation_->Renew(http_, &error);
+            credentials = installation_->Renew(*http_, &error);
             if (!credentials) return fail(0, error);
-            reply = http_.Send(method, path, body, &*credentials);
+            reply = http_->Send(method, path, body, &*credentials);
         }
         if (reply.status == 0) return fail(0, reply.body);
         if (!reply.Ok()) return fail(reply.status, ErrorMessage(reply));
@@ -92,8 +95,8 @@ void RecordStoreClient::Find(const std::string& className, const CloudQuery& que
 void RecordStoreClient::RegisterInstallation(Done<std::string> done) {
     worker_.Post([this, done = std::move(done)]() -> std::function<void()> {
         CloudResult<std::string> result;
-        std::string error;
-        if (const auto credentials = installation_->Get(http_, &error)) {
+        std::string error = kNoServer;
+        if (const auto credentials = http_ ? installation_->Get(*http_, &error) : std::nullopt) {
             result.value = credentials->installationId;
         } else {
             result.error = CloudError{0, error};

@@ -41,7 +41,8 @@ public:
     template <typename T>
     using Done = std::function<void(const CloudResult<T>&)>;
 
-    // Throws std::invalid_argument for a malformed server address.
+    // Throws std::invalid_argument for a malformed server address. Without one (empty) every call
+    // fails with status 0 and says that no server is set.
     explicit RecordStoreClient(RecordStoreClientOptions options);
 
     // A new record of the class, owned by this installation.
@@ -68,7 +69,7 @@ private:
               std::function<T(const nlohmann::json&)> read, Done<T> done);
 
     std::shared_ptr<CloudInstallation> installation_;
-    CloudHttp http_;      // used on the worker thread only
+    std::unique_ptr<CloudHttp> http_;  // used on the worker thread only; null without a server
     CloudWorker worker_;  // last: its thread stops before the rest goes
 };
 

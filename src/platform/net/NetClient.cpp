@@ -59,7 +59,11 @@ Quat QuatOf(const std::array<double, 4>& a) {
 }  // namespace
 
 NetClient::NetClient(World& world, NetClientOptions options) : world_(world), options_(std::move(options)) {
-    sceneListener_ = world_.AddSceneLoadedListener([this](const std::string&) { waitingForScene_ = false; });
+    // The loaded scene's components have their Start in the next frame, after BeginFrame: what waits
+    // is handed out one frame later still, so factories and listeners registered in Start see it.
+    sceneListener_ = world_.AddSceneLoadedListener([this](const std::string&) {
+        if (waitingForScene_) sceneStartFrame_ = world_.time().frameCount() + 1;
+    });
 }
 
 NetClient::~NetClient() {
@@ -81,6 +85,10 @@ double NetClient::LocalSeconds() const {
 
 bool NetClient::Connect(std::string appVersion) {
     if (state_ != NetState::Disconnected || appVersion.empty()) return false;
+    if (options_.host.empty()) {
+        world_.Log("net: no server is set for the realtime rooms");
+        return false;
+    }
     EnsureEnet();
     ENetAddress address{};
     if (enet_address_set_host(&address, options_.host.c_str()) != 0) {
@@ -130,6 +138,7 @@ void NetClient::TearDown(DisconnectCause cause) {
     state_ = NetState::Disconnected;
     inbox_.clear();
     waitingForScene_ = false;
+    sceneStartFrame_.reset();
     clock_.Reset();
     deferred_.emplace_back([this, cause] { Notify([cause](NetListener& l) { l.OnDisconnected(cause); }); });
 }
@@ -334,13 +343,18 @@ void NetClient::LoadLevel(std::string_view scene) {
     if (syncScene_ && IsMasterClient()) Send(wire::LoadScene{std::string(scene)});
 }
 
+void NetClient::HoldUntilSceneStarted() {
+    waitingForScene_ = true;
+    sceneStartFrame_.reset();
+}
+
 void NetClient::SyncScene() {
     if (!syncScene_ || !room_ || IsMasterClient()) return;
     const auto scene = PropertyAs<std::string>(room_->properties, wire::kSceneProperty);
     if (!scene || *scene == world_.activeSceneName()) return;
     try {
         world_.LoadScene(*scene);
-        waitingForScene_ = true;
+        HoldUntilSceneStarted();
     } catch (const DataError& e) {
         world_.Log(std::string("net: cannot follow the room's scene: ") + e.what());
     }
@@ -379,6 +393,10 @@ void NetClient::OnComponentRemoved(Component& component) {
 // --- the pump --------------------------------------------------------------------------------
 
 void NetClient::BeginFrame(World&) {
+    if (waitingForScene_ && sceneStartFrame_ && world_.time().frameCount() > *sceneStartFrame_) {
+        waitingForScene_ = false;
+        sceneStartFrame_.reset();
+    }
     Pump();
     Drain();
     auto deferred = std::move(deferred_);

@@ -13,8 +13,9 @@
 //
 // Scene synchronisation (SetAutomaticallySyncScene): LoadLevel on the master client loads the
 // scene and has the relay publish it as the room property wire::kSceneProperty ("curScn"); the
-// other members, and anyone joining later, load that scene. While such a load is pending, further
-// messages wait, so objects and calls land in the new scene.
+// other members, and anyone joining later, load that scene. From such a load until the new scene's
+// components have had Start, further messages wait, so objects and calls land in the new scene and
+// reach the factories and listeners its components register.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -63,7 +64,7 @@ public:
 
     // --- connection ------------------------------------------------------------------------
     // Starts connecting; only clients with equal appVersion strings meet. False when already
-    // connecting or connected, or when the relay's address cannot be used.
+    // connecting or connected, or when the relay's address is not set or cannot be used.
     bool Connect(std::string appVersion);
     // Ends the connection at once; OnLeftRoom (when in a room) and OnDisconnected follow at the
     // next BeginFrame.
@@ -146,6 +147,8 @@ private:
     template <class Fn>
     void Notify(Fn fn);
     void SyncScene();
+    // Holds the received messages until the scene being loaded has been built and started.
+    void HoldUntilSceneStarted();
 
     void Handle(const wire::Welcome&);
     void Handle(const wire::Joined&);
@@ -187,6 +190,7 @@ private:
     std::vector<std::function<void()>> deferred_;  // notifications of calls made outside the pump
     bool syncScene_ = false;
     bool waitingForScene_ = false;
+    std::optional<std::uint64_t> sceneStartFrame_;  // the frame that runs the loaded scene's Start
     int sceneListener_ = 0;
     NetClock clock_;
     double nextTimeRequest_ = 0;
