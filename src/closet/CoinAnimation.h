@@ -25,13 +25,22 @@ public:
     // End of the flight.
     void CoinMove();
 
-    static void DescribeFields(FieldList<CoinAnimation>&) {}
+    static void DescribeFields(FieldList<CoinAnimation>& f) { DescribeFlight(f); }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 protected:
+    // The flight's fields, shared with the coins that fly another curve.
+    template <class T>
+    static void DescribeFlight(FieldList<T>& f) {
+        f.Field("coinImg", &CoinAnimation::coinImg)
+            .Field("coinImgPos", &CoinAnimation::coinImgPos)
+            .Field("coinStartPos", &CoinAnimation::coinStartPos)
+            .Field("coinStartScale", &CoinAnimation::coinStartScale);
+    }
+
     // The point the curve bends through on its way to the icon.
     virtual Vec3 MiddlePoint() const;
 
