@@ -5,13 +5,12 @@
 // its start. CoinAnimation2 bends its curve through another middle point.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
 namespace ew {
-
-class GameObject;
 
 class CoinAnimation : public Component {
 public:
