@@ -1,6 +1,5 @@
 #include "closet/CloakManager.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "audio/AudioManager.h"
@@ -9,6 +8,7 @@
 #include "closet/BuyCharacter.h"
 #include "closet/CloakCharacterPanel.h"
 #include "closet/PictureLoad.h"
+#include "closet/PortionText.h"
 #include "foundation/ClassicConst.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
@@ -38,12 +38,6 @@ namespace {
 
 // How long a newly chosen character's voice set may take to arrive before it says nothing.
 constexpr float kVoiceWaitSeconds = 3;
-
-std::string TwoDigits(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", number);
-    return text;
-}
 
 void SetText(const Handle<Text>& text, const std::string& value) {
     if (Text* t = text.Get()) t->text = value;
@@ -120,8 +114,8 @@ void CloakManager::Update() {
 void CloakManager::ShowCounts() {
     SaveData& save = SaveData::Of(world());
     SetText(coinText, std::to_string(save.GetInt(SaveConst::KEY_COIN, 0)));
-    SetText(redPortion, TwoDigits(save.GetInt(SaveConst::KEY_RED_PORTION, 0)));
-    SetText(bluePortion, TwoDigits(save.GetInt(SaveConst::KEY_BLUE_PORTION, 0)));
+    SetText(redPortion, PortionText(save.GetInt(SaveConst::KEY_RED_PORTION, 0)));
+    SetText(bluePortion, PortionText(save.GetInt(SaveConst::KEY_BLUE_PORTION, 0)));
 }
 
 void CloakManager::CloakChange(int charNo, const std::string& charName, int realityNo,

@@ -26,6 +26,7 @@ void RegisterClosetComponents(ComponentRegistry& registry) {
     registry.Register<CoinAnimation>("CoinAnimation");
     registry.Register<CoinAnimation2>("CoinAnimation2");
     registry.Register<CoinMove>("CoinMove");
+    registry.Register<CoinChain>("CoinChain");
     registry.Register<PortionButton>("PortionButton");
     registry.Register<RedPortionUI>("RedPortionUI");
     registry.Register<BluePortionUI>("BluePortionUI");

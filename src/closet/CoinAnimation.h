@@ -5,13 +5,12 @@
 // its start. CoinAnimation2 bends its curve through another middle point.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
 namespace ew {
-
-class GameObject;
 
 class CoinAnimation : public Component {
 public:
@@ -25,13 +24,22 @@ public:
     // End of the flight.
     void CoinMove();
 
-    static void DescribeFields(FieldList<CoinAnimation>&) {}
+    static void DescribeFields(FieldList<CoinAnimation>& f) { DescribeFlight(f); }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 protected:
+    // The flight's fields, shared with the coins that fly another curve.
+    template <class T>
+    static void DescribeFlight(FieldList<T>& f) {
+        f.Field("coinImg", &CoinAnimation::coinImg)
+            .Field("coinImgPos", &CoinAnimation::coinImgPos)
+            .Field("coinStartPos", &CoinAnimation::coinStartPos)
+            .Field("coinStartScale", &CoinAnimation::coinStartScale);
+    }
+
     // The point the curve bends through on its way to the icon.
     virtual Vec3 MiddlePoint() const;
 

@@ -6,7 +6,7 @@ namespace ew {
 
 class CoinAnimation2 : public CoinAnimation {
 public:
-    static void DescribeFields(FieldList<CoinAnimation2>&) {}
+    static void DescribeFields(FieldList<CoinAnimation2>& f) { DescribeFlight(f); }
 
 protected:
     Vec3 MiddlePoint() const override { return {coinImgPos.x + 0.1f, coinImgPos.y * 1.1f, coinImgPos.z}; }

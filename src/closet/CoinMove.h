@@ -1,6 +1,7 @@
 #pragma once
 // Chains flying coins: when this coin is hidden (its flight ended), the next one, coin2, is shown
-// and flies in turn.
+// and flies in turn. CoinChain, on the panel that holds the coins, shows the first coin of the chain
+// each time the panel is shown, so every showing sends the coins off again.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
@@ -16,6 +17,15 @@ public:
     static void DescribeFields(FieldList<CoinMove>& f);
 
     void OnDisable() override;
+};
+
+class CoinChain : public Component {
+public:
+    Handle<GameObject> first;
+
+    static void DescribeFields(FieldList<CoinChain>& f);
+
+    void OnEnable() override;
 };
 
 }  // namespace ew

@@ -1,7 +1,8 @@
 #pragma once
 // What shows the player's potions: a potion button that keeps its lock while none is held (red
-// coming from the start-up or Classic scene, blue elsewhere), and the red and blue offers, which
-// stay shown only while potions of their colour are held.
+// coming from the start-up or Classic scene, blue elsewhere) and writes the count it read on its
+// countText (two digits, as the closet shows potions), and the red and blue offers, which stay shown
+// only while potions of their colour are held.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
@@ -9,11 +10,13 @@
 namespace ew {
 
 class GameObject;
+class Text;
 
 class PortionButton : public Component {
 public:
     int portionNum = 0;
     Handle<GameObject> lockImg;
+    Handle<Text> countText;
 
     static void DescribeFields(FieldList<PortionButton>& f);
 

@@ -4,6 +4,7 @@
 // watched objects) and the world the run leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -197,6 +198,45 @@ TEST(ClosetScenario, BuyingTakesExactlyThePriceAndOneCoinShortCannotBuy) {
     }
 }
 
+// The number a label shows at a snapshot, or -1 when it shows no plain integer.
+int ShownAt(const OrderedJson& snapshot, const std::string& path) {
+    const std::string text = Field(snapshot["watch"][path], "Text", "text").get<std::string>();
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos ? std::stoi(text) : -1;
+}
+
+// A count seen at successive snapshots: first the old balance, then strictly between the two and
+// moving one way, then the new balance.
+void ExpectCounted(const OrderedJson& snapshots, std::size_t first, std::size_t last, const std::string& path,
+                   int from, int to) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ShownAt(snapshots[first], path), from) << "held at the old value";
+    int previous = from;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const int shown = ShownAt(snapshots[i], path);
+        SCOPED_TRACE(snapshots[i]["label"].get<std::string>());
+        EXPECT_GT(shown, std::min(from, to));
+        EXPECT_LT(shown, std::max(from, to));
+        EXPECT_TRUE(to > from ? shown > previous : shown < previous) << shown << " after " << previous;
+        previous = shown;
+    }
+    EXPECT_EQ(ShownAt(snapshots[last], path), to) << "ends on the new value";
+}
+
+TEST(ClosetScenario, APurchaseHoldsTheOldBalanceThenCountsItDownInOneSecond) {
+    // Daniel costs 8000: 20000 become 12000, shown 0.7 s late and counted over 1 s.
+    const std::string steps = std::string(kCloset) + R"(, {"click": "Canvas/CharaGrid/Chara24/Button"},
+        {"until": "active UnlockUI == true", "max_frames": 2}, {"frames": 2},
+        {"click": "UnlockUI/Window/BuyPanel/BuyButton"}, {"frames": 36}, {"snapshot": "0.6 s"},
+        {"frames": 18}, {"snapshot": "0.9 s"}, {"frames": 18}, {"snapshot": "1.2 s"},
+        {"frames": 18}, {"snapshot": "1.5 s"}, {"frames": 24}, {"snapshot": "1.9 s"})";
+    const ScenarioResult r =
+        Play(Make(SaveWith(R"("COIN": "20000")"), steps, R"(["Canvas/TopBar/CoinText"])")).result;
+    ASSERT_PASSED(r);
+    ASSERT_EQ(r.report["snapshots"].size(), 5u);
+    ExpectCounted(r.report["snapshots"], 0, 4, "Canvas/TopBar/CoinText", 20000, 12000);
+    EXPECT_EQ(Saved(r, "COIN"), "12000") << "the balance is stored at once, whatever the label shows";
+}
+
 TEST(ClosetScenario, TheChoiceIsSavedAtOnceAndIsTheWalkerAfterARestart) {
     std::vector<CloakCharacter> list = CharacterCatalog::Characters();
     list[1]._unlockState = true;  // Logan, as a clear of 10 stages leaves him
@@ -308,6 +348,142 @@ TEST(LoginBonusScenario, ClaimedOnceADayASecondLaunchThatDayOffersNothing) {
     EXPECT_EQ(Watched(again, "Canvas/LoginBonusUI")["active"], false);
     EXPECT_EQ(Saved(again, "TOTAL_LOGIN_DAY"), "2");
     EXPECT_EQ(Saved(again, "COIN"), "150");
+}
+
+TEST(LoginBonusScenario, ClosingTheCoinDaysWindowCountsTheHomeCoinLabelUp) {
+    const std::string steps = std::string(kHome) + kClaim + R"(, {"click": "Canvas/ItemGetUI/Close"},
+        {"frames": 36}, {"snapshot": "0.6 s"}, {"frames": 18}, {"snapshot": "0.9 s"}, {"frames": 18},
+        {"snapshot": "1.2 s"}, {"frames": 18}, {"snapshot": "1.5 s"}, {"frames": 24}, {"snapshot": "1.9 s"})";
+    // Day 1 pays 100 coins.
+    const ScenarioResult r = Play(Make(R"({"TUTORIAL_CLASSIC": "1", "COIN": "50"})", steps,
+                                       R"(["Canvas/CoinBar/CoinText"])"))
+                                 .result;
+    ASSERT_PASSED(r);
+    const auto& snapshots = r.report["snapshots"];
+    ASSERT_EQ(snapshots.size(), 6u);
+    ExpectCounted(snapshots, 1, 5, "Canvas/CoinBar/CoinText", 50, 150);
+}
+
+TEST(LoginBonusScenario, APotionGrantShowsInTheClosetsCounts) {
+    // Day 29 gives 10 red potions; the closet then shows 13 of them.
+    const std::string steps = std::string(kHome) + kClaim + R"(, {"click": "Canvas/ItemGetUI/Close"},
+        {"click": "Canvas/ScrollHomeUI2/Closet"}, {"until": "scene == Cloak", "max_frames": 5}, {"frames": 10})";
+    const ScenarioResult r =
+        Play(Make(R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "TOTAL_LOGIN_DAY": "29", "START_DAY": "16",
+                      "LAST_GET_DATE": "20251231", "RED_PORTION": "3", "BLUE_PORTION": "4"})",
+                  steps, R"(["Canvas/TopBar/RedText", "Canvas/TopBar/BlueText"])"))
+            .result;
+    ASSERT_PASSED(r);
+    EXPECT_EQ(Field(Watched(r, "Canvas/TopBar/RedText"), "Text", "text"), "13");
+    EXPECT_EQ(Field(Watched(r, "Canvas/TopBar/BlueText"), "Text", "text"), "04");
+}
+
+// --- the clear panel's coins and potion offer ---------------------------------------------------
+
+// The first stage cleared: the clear panel opens with its coins flying to the counter.
+constexpr const char* kClear = R"({"until": "classic.walker != null", "max_frames": 180}, {"seconds": 1.0},
+    {"tap": [540, 1500]}, {"tap_object": "FireWall"}, {"until": "active Canvas/ClearUI == true", "max_frames": 700})";
+
+constexpr const char* kCoins = R"(["Canvas/ClearUI/ClearCoin/CoinResult", "Canvas/CoinBar/CoinText",
+    "Canvas/ClearUI/ClearCoin/Coin1", "Canvas/ClearUI/ClearCoin/Coin2", "Canvas/ClearUI/ClearCoin/Coin3",
+    "Canvas/CoinBar/CoinIcon"])";
+
+bool ShownAtSnapshot(const OrderedJson& snapshot, const std::string& path) {
+    return snapshot["watch"][path]["active"].get<bool>();
+}
+
+TEST(ClearCoinsScenario, CoinsFlyToTheCounterOneAfterAnotherThenTheResultAndTheCounterCountUp) {
+    // A first clear of stage 1 pays 25; the doubling video another 25, counted on the panel from 25;
+    // the next-stage button counts the counter from 100 to 150.
+    const std::string steps = std::string(kClear) + R"(, {"frames": 10}, {"snapshot": "first coin"},
+        {"frames": 42}, {"snapshot": "second coin"}, {"frames": 42}, {"snapshot": "third coin"},
+        {"frames": 60}, {"snapshot": "landed"},
+        {"click": "Canvas/ClearUI/RewardsCoin"}, {"until": "ads.showing == null", "max_frames": 320},
+        {"frames": 15}, {"snapshot": "result 0.25 s"}, {"frames": 18}, {"snapshot": "result 0.55 s"},
+        {"frames": 18}, {"snapshot": "result 0.85 s"}, {"frames": 18}, {"snapshot": "result done"},
+        {"click": "Canvas/ClearUI/NextStage"}, {"snapshot": "counter pressed"}, {"frames": 15},
+        {"snapshot": "counter 0.25 s"}, {"frames": 18}, {"snapshot": "counter 0.55 s"}, {"frames": 18},
+        {"snapshot": "counter 0.85 s"}, {"frames": 18}, {"snapshot": "counter done"})";
+    const ScenarioResult r = Play(Make(R"({"TUTORIAL_CLASSIC": "1", "COIN": "100"})", steps, kCoins)).result;
+    ASSERT_PASSED(r);
+    const auto& s = r.report["snapshots"];
+    ASSERT_EQ(s.size(), 13u);
+    const std::string coin1 = "Canvas/ClearUI/ClearCoin/Coin1", coin2 = "Canvas/ClearUI/ClearCoin/Coin2",
+                      coin3 = "Canvas/ClearUI/ClearCoin/Coin3";
+    struct Flight {
+        std::size_t snapshot;
+        bool first, second, third;
+    };
+    for (const Flight f : {Flight{0, true, false, false}, Flight{1, false, true, false}, Flight{2, false, false, true},
+                           Flight{3, false, false, false}}) {
+        SCOPED_TRACE(s[f.snapshot]["label"].get<std::string>());
+        EXPECT_EQ(ShownAtSnapshot(s[f.snapshot], coin1), f.first);
+        EXPECT_EQ(ShownAtSnapshot(s[f.snapshot], coin2), f.second);
+        EXPECT_EQ(ShownAtSnapshot(s[f.snapshot], coin3), f.third);
+    }
+    // In flight a coin has left its start for the icon; landed, each is back at its start.
+    const auto& flying = s[0]["watch"][coin1];
+    const OrderedJson icon = s[0]["watch"]["Canvas/CoinBar/CoinIcon"]["position"];
+    EXPECT_EQ(Field(flying, "CoinAnimation", "coinImgPos"), icon) << "the coins aim at the icon tagged CoinImg";
+    EXPECT_NE(flying["position"], Field(flying, "CoinAnimation", "coinStartPos"));
+    const std::pair<std::string, const char*> coins[] = {
+        {coin1, "CoinAnimation"}, {coin2, "CoinAnimation2"}, {coin3, "CoinAnimation"}};
+    for (const auto& [coin, type] : coins) {
+        const OrderedJson start = Field(s[3]["watch"][coin], type, "coinStartPos");
+        ASSERT_TRUE(start.is_array()) << coin;
+        EXPECT_EQ(s[3]["watch"][coin]["position"], start) << coin;
+    }
+    int landings = 0;
+    for (const auto& clip : r.report["audio"]["heard"]["se"]) landings += clip == "SE_Coins" ? 1 : 0;
+    EXPECT_EQ(landings, 3) << "one coin sound per coin";
+
+    // The result counts from 25 and ends with its sign; the counter counts from the old balance.
+    const std::string result = "Canvas/ClearUI/ClearCoin/CoinResult";
+    for (std::size_t i = 4; i < 7; ++i) {
+        SCOPED_TRACE(s[i]["label"].get<std::string>());
+        EXPECT_GT(ShownAt(s[i], result), 25);
+        EXPECT_LT(ShownAt(s[i], result), 50);
+        if (i > 4) {
+            EXPECT_GT(ShownAt(s[i], result), ShownAt(s[i - 1], result));
+        }
+    }
+    EXPECT_EQ(Field(s[7]["watch"][result], "Text", "text"), "+50");
+    ExpectCounted(s, 8, 12, "Canvas/CoinBar/CoinText", 100, 150);
+    EXPECT_EQ(Saved(r, "COIN"), "150");
+}
+
+TEST(ClearCoinsScenario, TheSameClearTwiceGivesTheSameReport) {
+    const std::string steps = std::string(kClear) + R"(, {"frames": 20}, {"snapshot": "flying"},
+        {"click": "Canvas/ClearUI/NextStage"}, {"frames": 30}, {"snapshot": "counting"})";
+    const Scenario scenario = Make(R"({"TUTORIAL_CLASSIC": "1", "COIN": "100", "RED_PORTION": "2"})", steps, kCoins);
+    const ScenarioResult first = Play(scenario).result;
+    const ScenarioResult second = Play(scenario).result;
+    ASSERT_PASSED(first);
+    EXPECT_EQ(first.report.dump(), second.report.dump());
+}
+
+TEST(ClearCoinsScenario, TheRedPotionOfferShowsOnlyWithRedPotionsAndTheirCount) {
+    struct Case {
+        const char* red;
+        bool offered;
+    };
+    for (const Case c : {Case{"0", false}, Case{"7", true}, Case{"99", true}}) {
+        SCOPED_TRACE(c.red);
+        const ScenarioResult r =
+            Play(Make(std::string(R"({"TUTORIAL_CLASSIC": "1", "BLUE_PORTION": "5", "RED_PORTION": ")") + c.red + "\"}",
+                      std::string(kClear) + R"(, {"frames": 5})",
+                      R"(["Canvas/ClearUI/RedPortion", "Canvas/ClearUI/RedPortion/Count",
+                          "Canvas/ClearUI/RedPortion/Lock"])"))
+                .result;
+        ASSERT_PASSED(r);
+        EXPECT_EQ(Watched(r, "Canvas/ClearUI/RedPortion")["active"], c.offered);
+        if (!c.offered) continue;
+        // The Classic scene's potion button is the red one, whatever blue is held.
+        EXPECT_EQ(Field(Watched(r, "Canvas/ClearUI/RedPortion"), "PortionButton", "portionNum"), std::stoi(c.red));
+        EXPECT_EQ(Field(Watched(r, "Canvas/ClearUI/RedPortion/Count"), "Text", "text"),
+                  std::string(c.red).size() == 1 ? std::string("0") + c.red : std::string(c.red));
+        EXPECT_EQ(Watched(r, "Canvas/ClearUI/RedPortion/Lock")["active"], false);
+    }
 }
 
 // --- the lives panel ----------------------------------------------------------------------------

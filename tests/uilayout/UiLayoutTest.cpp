@@ -91,6 +91,11 @@ const Journey kJourneys[] = {
      EW_PLAY R"(, {"tap_object": "FireWall"}, {"until": "active Canvas/ClearUI == true", "max_frames": 700},
         {"seconds": 2.0})",
      "Canvas/ClearUI"},
+    // Holding red potions, the clear panel also offers one, with the count beside it.
+    {"ClearPanelRedPotions", R"({"TUTORIAL_CLASSIC": "1", "RED_PORTION": "7"})",
+     EW_PLAY R"(, {"tap_object": "FireWall"}, {"until": "active Canvas/ClearUI == true", "max_frames": 700},
+        {"until": "active Canvas/ClearUI/RedPortion == true", "max_frames": 0}, {"seconds": 2.0})",
+     "Canvas/ClearUI"},
     // The closet: its grid and chosen character, a locked character's progress, the buy panel.
     {"Closet", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "LAST_GET_DATE": "20260101", "COIN": "1234567"})",
      EW_CLOSET R"(, {"frames": 30})", ""},
