@@ -1,5 +1,9 @@
 // A 200-body stage (dynamic boxes dropping onto a static floor and settling) stepped for 300 fixed
 // steps, once through the engine's physics layer and once in raw Bullet with the same settings.
+// The raw side does only the simulation: the layer's share is also the syncing of transforms and
+// fields, the poses written back, and the contact reports (Enter/Stay to the components of both
+// objects) it owes by contract. Load does not change instruction counts: compare the two under
+// callgrind.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 

@@ -403,5 +403,68 @@ TEST_F(ContactTest, LayerTableKeepsIgnoredLayersApart) {
     EXPECT_THROW(physics.IgnoreLayerCollision(32, 0), std::invalid_argument);
 }
 
+// A box that has fallen asleep on the floor, then one change while everything sleeps.
+struct SleepingPairCase {
+    const char* name;
+    void (*change)(PhysicsWorld&, GameObject& box, GameObject& floor);
+    bool exits;  // the box hears CollisionExit
+    bool stays;  // the box still hears CollisionStay afterwards
+};
+
+class SleepingPairTest : public PhysicsFixture, public ::testing::WithParamInterface<SleepingPairCase> {};
+
+TEST_P(SleepingPairTest, SleepingContactsKeepReportingUntilTheWorldChanges) {
+    GameObject& floor = Floor();
+    GameObject& box = Box("Box", {0, 0.6f, 0});
+    Rigidbody& rb = Body(box);
+    ContactLog& log = box.AddComponent<ContactLog>();
+    for (int i = 0; i < 600 && !rb.IsSleeping(); ++i) Step();
+    ASSERT_TRUE(rb.IsSleeping());
+    Step(3);
+    const std::vector<ContactPoint> resting = log.lastCollision.contacts;
+    ASSERT_FALSE(resting.empty());
+    for (int i = 0; i < 3; ++i) {
+        log.events.clear();
+        Step();
+        // Each sleeping step still reports the pair with the points it rests on.
+        ASSERT_EQ(log.events, (std::vector<std::string>{"CollisionStay Floor"}));
+        ASSERT_EQ(log.lastCollision.contacts.size(), resting.size());
+        for (std::size_t k = 0; k < resting.size(); ++k) {
+            EXPECT_EQ(log.lastCollision.contacts[k].point, resting[k].point);
+            EXPECT_GT(log.lastCollision.contacts[k].normal.y, 0.9f);  // from the floor up to the box
+        }
+    }
+
+    log.events.clear();
+    GetParam().change(physics, box, floor);
+    Step(3);
+    EXPECT_EQ(log.Count("CollisionExit"), GetParam().exits ? 1 : 0);
+    log.events.clear();
+    Step();
+    EXPECT_EQ(log.Count("CollisionStay"), GetParam().stays ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sleeping, SleepingPairTest,
+    ::testing::Values(SleepingPairCase{"NothingChanges", [](PhysicsWorld&, GameObject&, GameObject&) {},
+                                       false, true},
+                      SleepingPairCase{"BoxMovesToAnIgnoredLayer",
+                                       [](PhysicsWorld& physics, GameObject& box, GameObject&) {
+                                           physics.IgnoreLayerCollision(0, 8);
+                                           box.SetLayer(8);
+                                       },
+                                       true, false},
+                      SleepingPairCase{"LayerTableIgnoresThePair",
+                                       [](PhysicsWorld& physics, GameObject&, GameObject&) {
+                                           physics.IgnoreLayerCollision(0, 0);
+                                       },
+                                       true, false},
+                      SleepingPairCase{"FloorColliderDisabled",
+                                       [](PhysicsWorld&, GameObject&, GameObject& floor) {
+                                           floor.GetComponent<BoxCollider>()->SetEnabled(false);
+                                       },
+                                       false, false}),
+    CaseName);
+
 }  // namespace
 }  // namespace ew

@@ -40,6 +40,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The physics layer hands contacts to the other components of the object only: these stay empty.
+    void OnCollisionEnter(const Collision&) final {}
+    void OnCollisionStay(const Collision&) final {}
+    void OnCollisionExit(const Collision&) final {}
+    void OnTriggerEnter(Collider&) final {}
+    void OnTriggerStay(Collider&) final {}
+    void OnTriggerExit(Collider&) final {}
 
 protected:
     virtual ShapeParams Params() const = 0;

@@ -251,6 +251,7 @@ struct PhysicsWorld::Impl {
         if (!e.object) return;
         WakeAround(e.object.get());
         dynamics.removeCollisionObject(e.object.get());
+        objectsChanged = true;
         e.object.reset();
     }
 
@@ -261,6 +262,7 @@ struct PhysicsWorld::Impl {
         if (b.body) {
             WakeAround(b.body.get());
             dynamics.removeRigidBody(b.body.get());
+            objectsChanged = true;
         }
         b.body.reset();
         b.compound.reset();
@@ -329,11 +331,15 @@ struct PhysicsWorld::Impl {
             Place(e);
         } else if (e.object) {
             if (moved || recentred) {
+                objectsChanged = true;
                 e.object->setWorldTransform(ColliderPose(c));
                 dynamics.updateSingleAabb(e.object.get());
                 if (!e.trigger) WakeAround(e.object.get());
             }
-            if (relayered) dynamics.refreshBroadphaseProxy(e.object.get());
+            if (relayered) {
+                dynamics.refreshBroadphaseProxy(e.object.get());
+                objectsChanged = true;
+            }
         } else if (e.compoundOwner &&
                    (recentred || (moved && &c.gameObject() != &e.body->rigidbody->gameObject()))) {
             // A collider on a child object may have moved relative to its body.
@@ -361,6 +367,7 @@ struct PhysicsWorld::Impl {
         // Triggers stay awake so that they see sleeping bodies enter; static solids sleep like Bullet's.
         obj->forceActivationState(e.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         dynamics.addCollisionObject(obj.get());
+        objectsChanged = true;
         e.object = std::move(obj);
         if (!e.trigger) WakeAround(e.object.get());
     }
@@ -371,6 +378,7 @@ struct PhysicsWorld::Impl {
 
     void SyncBody(BodyEntry& b) {
         Rigidbody& rb = *b.rigidbody;
+        const auto version = rb.transform().version();
         const float mass = std::max(rb.mass, 1e-4f);
         if (rb.isKinematic != b.kinematic || (!b.kinematic && mass != b.mass)) b.dirty = true;
         if (b.childPosesDirty && b.direct && !IsIdentity(LocalPose(*b.children.front(), BodyPose(rb))))
@@ -384,25 +392,29 @@ struct PhysicsWorld::Impl {
             ApplyProperties(b, false);
             btRigidBody& body = *b.body;
             if (b.childPosesDirty && !b.direct) {
+                objectsChanged = true;
                 const btTransform pose = BodyPose(rb);
                 for (std::size_t i = 0; i < b.children.size(); ++i)
                     b.compound->updateChildTransform(static_cast<int>(i), LocalPose(*b.children[i], pose),
                                                      false);
                 b.compound->recalculateLocalAabb();
             }
-            if (rb.transform().version() != b.seenVersion) {
+            if (version != b.seenVersion) {
+                objectsChanged = true;
                 const btTransform pose = BodyPose(rb);
                 body.setWorldTransform(pose);
                 // A kinematic body keeps its last pose here: Bullet derives the push velocity from it.
                 if (!b.kinematic) body.setInterpolationWorldTransform(pose);
                 body.activate(true);
             }
-            if (b.childPosesDirty || rb.transform().version() != b.seenVersion)
-                dynamics.updateSingleAabb(&body);
-            if (relayered) dynamics.refreshBroadphaseProxy(&body);
+            if (b.childPosesDirty || version != b.seenVersion) dynamics.updateSingleAabb(&body);
+            if (relayered) {
+                dynamics.refreshBroadphaseProxy(&body);
+                objectsChanged = true;
+            }
         }
         b.childPosesDirty = false;
-        b.seenVersion = rb.transform().version();
+        b.seenVersion = version;
     }
 
     void Rebuild(BodyEntry& b) {
@@ -456,6 +468,7 @@ struct PhysicsWorld::Impl {
         b.kinematic = kinematic;
         b.mass = kinematic ? b.mass : mass;
         dynamics.addRigidBody(&body);
+        objectsChanged = true;
         ApplyProperties(b, true);
         if (kinematic) {
             body.forceActivationState(DISABLE_DEACTIVATION);
@@ -523,27 +536,31 @@ struct PhysicsWorld::Impl {
         for (auto& bp : bodies) {
             BodyEntry& b = *bp;
             Rigidbody& rb = *b.rigidbody;
-            if (b.body && !b.kinematic) {
-                btRigidBody& body = *b.body;
-                const Vec3 dw = rb.deltaW_ + rb.angularAcceleration_ * dt;
-                if (rb.deltaV_ != Vec3(0) || dw != Vec3(0) || rb.angularImpulse_ != Vec3(0)) {
-                    body.setLinearVelocity(body.getLinearVelocity() +
-                                           ToBt(rb.deltaV_) * body.getLinearFactor());
-                    const btVector3 spin =
-                        ToBt(dw) + body.getInvInertiaTensorWorld() * ToBt(rb.angularImpulse_);
-                    body.setAngularVelocity(body.getAngularVelocity() + spin * body.getAngularFactor());
-                    body.activate(true);
-                }
-                if (rb.force_ != Vec3(0) || rb.torque_ != Vec3(0)) {
-                    body.applyCentralForce(ToBt(rb.force_));
-                    body.applyTorque(ToBt(rb.torque_));
-                    body.activate(true);
-                }
-            }
-            rb.force_ = rb.deltaV_ = rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.deltaW_ =
-                Vec3(0);
+            if (rb.queued_) Apply(b, rb, dt);
             b.preStepVelocity = b.body ? ToVec(b.body->getLinearVelocity()) : Vec3(0);
         }
+    }
+
+    // Hands what AddForce and AddTorque queued to the body and clears it.
+    static void Apply(BodyEntry& b, Rigidbody& rb, float dt) {
+        rb.queued_ = false;
+        if (b.body && !b.kinematic) {
+            btRigidBody& body = *b.body;
+            const Vec3 dw = rb.deltaW_ + rb.angularAcceleration_ * dt;
+            if (rb.deltaV_ != Vec3(0) || dw != Vec3(0) || rb.angularImpulse_ != Vec3(0)) {
+                body.setLinearVelocity(body.getLinearVelocity() + ToBt(rb.deltaV_) * body.getLinearFactor());
+                const btVector3 spin = ToBt(dw) + body.getInvInertiaTensorWorld() * ToBt(rb.angularImpulse_);
+                body.setAngularVelocity(body.getAngularVelocity() + spin * body.getAngularFactor());
+                body.activate(true);
+            }
+            if (rb.force_ != Vec3(0) || rb.torque_ != Vec3(0)) {
+                body.applyCentralForce(ToBt(rb.force_));
+                body.applyTorque(ToBt(rb.torque_));
+                body.activate(true);
+            }
+        }
+        rb.force_ = rb.deltaV_ = rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.deltaW_ =
+            Vec3(0);
     }
 
     void WriteBack() {
@@ -560,7 +577,30 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Bullet refreshes a manifold only in a step in which a body of it is awake. When every body of
+    // every manifold slept through the last scan and this step, and the world holds the same objects
+    // and manifolds, this step's pairs are the last step's and need no scan.
+    bool ContactsUnchanged() {
+        const auto count = static_cast<std::size_t>(dispatcher.getNumManifolds());
+        bool same = !objectsChanged && asleepAtScan && count == scannedManifolds.size();
+        bool asleep = true;
+        scannedManifolds.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
+            asleep = asleep && !m->getBody0()->isActive() && !m->getBody1()->isActive();
+            if (scannedManifolds[i] != m) {
+                scannedManifolds[i] = m;
+                same = false;
+            }
+        }
+        objectsChanged = false;
+        asleepAtScan = asleep;
+        return same && asleep;
+    }
+
     void ScanContacts() {
+        contactsKept = ContactsUnchanged();
+        if (contactsKept) return;
         raw.clear();
         rawContacts.clear();
         const int count = dispatcher.getNumManifolds();
@@ -608,6 +648,15 @@ struct PhysicsWorld::Impl {
         });
         nowPairs.clear();
         nowContacts.clear();
+        const bool split = std::adjacent_find(raw.begin(), raw.end(), [](const RawPair& x, const RawPair& y) {
+                               return x.pair.key == y.pair.key;
+                           }) != raw.end();
+        if (!split) {
+            // Every pair came in one piece: its run of points can stay where it is in the pool.
+            for (const RawPair& r : raw) nowPairs.push_back(r.pair);
+            nowContacts.swap(rawContacts);
+            return;
+        }
         for (const RawPair& r : raw) {
             if (nowPairs.empty() || nowPairs.back().key != r.pair.key) {
                 nowPairs.push_back(r.pair);
@@ -624,13 +673,15 @@ struct PhysicsWorld::Impl {
         Event ev{type,
                  p.trigger,
                  {p.a, p.b},
-                 {p.a->attachedRigidbody(), p.b->attachedRigidbody()},
+                 {nullptr, nullptr},
                  {},
                  p.first,
                  type == EventType::Exit ? 0 : p.count};
         for (int side = 0; side < 2; ++side) {
             const ColliderEntry* e = ev.collider[side]->entry_;
-            ev.velocity[side] = e && e->body ? e->body->preStepVelocity : Vec3(0);
+            const BodyEntry* body = e ? e->body : nullptr;
+            ev.body[side] = body ? body->rigidbody : nullptr;
+            ev.velocity[side] = body ? body->preStepVelocity : Vec3(0);
         }
         return ev;
     }
@@ -638,6 +689,10 @@ struct PhysicsWorld::Impl {
     // Compares this step's pairs with the last step's; afterwards this step's are the current ones.
     void DiffPairs() {
         events.clear();
+        if (contactsKept) {
+            for (const Pair& p : pairs) events.push_back(MakeEvent(EventType::Stay, p));
+            return;
+        }
         std::size_t i = 0, j = 0;
         while (i < pairs.size() || j < nowPairs.size()) {
             if (j == nowPairs.size() || (i < pairs.size() && pairs[i].key < nowPairs[j].key)) {
@@ -665,35 +720,48 @@ struct PhysicsWorld::Impl {
             Impl& s;
             ~Done() { s.FinishDelivery(); }
         } done{*this};
+        Collision& col = scratch;
         for (const Event& ev : events) {
             for (int side = 0; side < 2; ++side) {
                 Collider& other = *ev.collider[1 - side];
                 GameObject& otherObject = other.gameObject();
-                Collision& col = scratch;
-                col.collider = &other;
-                col.rigidbody = ev.body[1 - side];
-                col.gameObject = &otherObject;
-                col.transform = col.rigidbody ? &col.rigidbody->transform() : &other.transform();
-                col.relativeVelocity = ev.velocity[1 - side] - ev.velocity[side];
-                col.contacts.assign(contacts.begin() + ev.first, contacts.begin() + ev.first + ev.count);
-                if (side == 1)
-                    for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
                 GameObject* receivers[2] = {&ev.collider[side]->gameObject(), nullptr};
                 if (ev.body[side] && &ev.body[side]->gameObject() != receivers[0])
                     receivers[1] = &ev.body[side]->gameObject();
+                bool filled = false;
                 for (GameObject* go : receivers) {
                     if (!go || !Usable(*go) || !Usable(otherObject)) continue;
                     targets.clear();
-                    for (const auto& comp : go->components()) targets.push_back(comp.get());
+                    // The pair's own collider and body have no contact hooks (they are final and empty).
+                    for (const auto& comp : go->components())
+                        if (comp.get() != ev.collider[side] && comp.get() != ev.body[side])
+                            targets.push_back(comp.get());
                     for (Component* comp : targets) {
                         // An earlier call may have destroyed or deactivated either side.
                         if (!Usable(*go) || !Usable(otherObject)) break;
                         if (!comp->isActiveAndEnabled()) continue;
+                        if (!filled) {
+                            Describe(col, ev, side);
+                            filled = true;
+                        }
                         Call(*comp, ev, other, col);
                     }
                 }
             }
         }
+    }
+
+    // What one side of an event hears about the other.
+    void Describe(Collision& col, const Event& ev, int side) const {
+        Collider& other = *ev.collider[1 - side];
+        col.collider = &other;
+        col.rigidbody = ev.body[1 - side];
+        col.gameObject = &other.gameObject();
+        col.transform = col.rigidbody ? &col.rigidbody->transform() : &other.transform();
+        col.relativeVelocity = ev.velocity[1 - side] - ev.velocity[side];
+        col.contacts.assign(contacts.begin() + ev.first, contacts.begin() + ev.first + ev.count);
+        if (side == 1)
+            for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
     }
 
     static void Call(Component& comp, const Event& ev, Collider& other, const Collision& col) {
@@ -751,6 +819,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         std::erase_if(pairs, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+        objectsChanged = true;
     }
 
     void RecordCast(const Vec3& from, const Vec3& to, const std::optional<RaycastHit>& hit) {
@@ -953,6 +1022,11 @@ struct PhysicsWorld::Impl {
     std::vector<BuiltShape> retired;
     std::uint64_t nextSerial = 1;
     bool bodiesChanged = false;
+    // Set by whatever adds, removes, rebuilds or refilters Bullet objects, or drops pairs.
+    bool objectsChanged = true;
+    bool asleepAtScan = false;  // no manifold had an awake body at the last scan
+    std::vector<const btPersistentManifold*> scannedManifolds;
+    bool contactsKept = false;           // this step's pairs are the last step's, left where they are
     std::vector<Pair> pairs;             // as of the last step, by key
     std::vector<ContactPoint> contacts;  // their contact points
     // Scratch of each step, kept for their capacity.
@@ -1003,6 +1077,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     // Pairs that exist already were let through by the old table.
     auto& objects = impl_->dynamics.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) impl_->dynamics.refreshBroadphaseProxy(objects[i]);
+    impl_->objectsChanged = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {

@@ -56,6 +56,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (isKinematic) return;
+    queued_ = true;
     const float m = mass > 0 ? mass : 1.0f;
     switch (mode) {
         case ForceMode::Force:
@@ -75,6 +76,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (isKinematic) return;
+    queued_ = true;
     switch (mode) {
         case ForceMode::Force:
             torque_ += torque;

@@ -47,6 +47,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The physics layer hands contacts to the other components of the object only: these stay empty.
+    void OnCollisionEnter(const Collision&) final {}
+    void OnCollisionStay(const Collision&) final {}
+    void OnCollisionExit(const Collision&) final {}
+    void OnTriggerEnter(Collider&) final {}
+    void OnTriggerStay(Collider&) final {}
+    void OnTriggerExit(Collider&) final {}
 
     static void DescribeFields(FieldList<Rigidbody>& f) {
         f.Field("mass", &Rigidbody::mass)
@@ -70,6 +77,7 @@ private:
     // Queued by AddForce and AddTorque until the next step: forces, and velocity changes at once.
     Vec3 force_{0, 0, 0}, deltaV_{0, 0, 0};
     Vec3 torque_{0, 0, 0}, angularAcceleration_{0, 0, 0}, angularImpulse_{0, 0, 0}, deltaW_{0, 0, 0};
+    bool queued_ = false;  // any of them may be non-zero
     bool sleepRequested_ = false;
 };
 
