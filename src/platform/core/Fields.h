@@ -197,7 +197,15 @@ struct FieldCodec<Handle<G>, std::enable_if_t<std::is_same_v<G, GameObject>>> {
 
 template <class T>
 struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static bool IsA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+    static bool IsA(const Component& c) {
+        // A Handle<Component> takes any component (and GCC rejects the cast of a reference that
+        // cannot be null compared against null).
+        if constexpr (std::is_same_v<T, Component>) {
+            return true;
+        } else {
+            return dynamic_cast<const T*>(&c) != nullptr;
+        }
+    }
     static FieldError Check(const Json& v, const FieldCheckContext& ctx) {
         const std::function<bool(const Component&)> isA = &IsA;
         return detail::CheckRef(v, ctx, &isA);
