@@ -10,6 +10,7 @@
 #include "menu/LifePanel.h"
 #include "platform/cloud/RecordStoreClient.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 #include "platform/ui/InputField.h"
@@ -97,7 +98,13 @@ void VsLobbyManager::Start() {
     const Load* load = Load::Instance(world());
     if (stand && load && load->playerChara) {
         const Quat facing = stand->transform().rotation() * glm::angleAxis(glm::radians(180.0f), Vec3{0, 1, 0});
-        world().Instantiate(*load->playerChara, stand->transform().position(), facing, &stand->transform());
+        GameObject& chara =
+            world().Instantiate(*load->playerChara, stand->transform().position(), facing, &stand->transform());
+        // On show only: the stand carries it, physics does not.
+        for (Rigidbody* body : chara.GetComponentsInChildren<Rigidbody>(true)) {
+            body->isKinematic = true;
+            body->useGravity = false;
+        }
     }
     // 4.
     if (!Shown(InputUI)) {

@@ -36,7 +36,7 @@ class VsLobbyManager : public Component,
 public:
     // What the notice says; kept here so the scene and its tests read the same words.
     static inline const std::string NO_SERVER_NOTICE =
-        "The game server cannot be reached.\nVersus and the ranking need it; try again later.";
+        "The game server cannot be reached.\nVersus and the ranking need it.\nPlease try again later.";
     static inline const std::string NAME_LOST_NOTICE =
         "Your name is kept by another installation.\nPlease choose a new name.";
 
@@ -49,8 +49,10 @@ public:
     Handle<LifePanel> lifePanel;
     Handle<Text> scoreText;
     Handle<Text> coinText;
+    // NOLINTBEGIN(readability-identifier-naming): the design's field names
     Handle<GameObject> InputUI;
     Handle<GameObject> InputUIError;
+    // NOLINTEND(readability-identifier-naming)
     Handle<GameObject> rewardsUI;
     Handle<GameObject> rewardsBluePortionUI;
     Handle<GameObject> backBlackUI;

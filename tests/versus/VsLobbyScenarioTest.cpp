@@ -177,6 +177,27 @@ TEST_F(VsLobbyTest, AFreeNameIsSavedAndATakenOneShowsTheErrorUntilAFreeOneIsEnte
     EXPECT_EQ(Saved(annie, "PNAME"), "annie");
 }
 
+// A device that kept its saved name but lost its installation key can no longer raise that name's
+// record: the lobby says so and asks for a new name.
+TEST_F(VsLobbyTest, ANameWhoseRecordBelongsToAnotherInstallationIsClearedAndAskedForAgain) {
+    std::vector<Json> made = EnterName("ann");
+    made.push_back(Until("active InputUI == false"));
+    made.push_back({{"click", "Canvas/Ranking"}});
+    made.push_back(Until("active RankingUI == true"));
+    ASSERT_PASSED(Play(server_, Save({{"SCORE", "5"}}), made));
+
+    const ScenarioResult lost = Play(server_, Save({{"PNAME", "ann"}, {"SCORE", "8"}}),
+                                     {Quoted("Canvas/PlayerName", "ann"),
+                                      Holds("active InputUI == false"),
+                                      {{"click", "Canvas/Ranking"}},
+                                      Until("active InputUI == true"),
+                                      Holds("active NoticeUI == true"),
+                                      Quoted("NoticeUI/Window/Message", VsLobbyManager::NAME_LOST_NOTICE),
+                                      Quoted("Canvas/PlayerName", "")});
+    ASSERT_PASSED(lost);
+    EXPECT_EQ(Saved(lost, "PNAME"), "");
+}
+
 TEST_F(VsLobbyTest, TheRankingPanelListsTheTopScoresWithTheOwnRowInRedAndTheOwnRank) {
     std::vector<Json> enter = EnterName("ann");
     enter.push_back(Until("active InputUI == false"));
