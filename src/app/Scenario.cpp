@@ -71,7 +71,8 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
                        Vec2 screen) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
     const std::set<std::string> kinds = {"frames",        "seconds",    "tap", "click",    "tap_object", "until",
-                                         "advance_clock", "screenshot", "ads", "snapshot", "net"};
+                                         "advance_clock", "screenshot", "ads", "snapshot", "net",
+                                         "type"};
     std::string kind;
     for (const auto& [key, v] : s.items()) {
         if (key == "max_frames") continue;
@@ -105,6 +106,7 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
     if (kind == "ads") return step::Ads{AdMode(v, source, f)};
     if (kind == "snapshot") return step::Snapshot{TextField(v, source, f)};
     if (kind == "net") return ParseNetStep(v, source, f);
+    if (kind == "type") return step::Type{TextField(v, source, f)};
     if (kind == "until") {
         if (!s.contains("max_frames")) Fail(source, field + ".max_frames", "an until step needs max_frames");
         return step::Until{TextField(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
@@ -221,7 +223,8 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
 
 std::string DescribeStep(std::size_t index, const ScenarioStep& s) {
     static constexpr const char* kNames[] = {"frames",        "seconds",    "tap", "click",    "tap_object", "until",
-                                             "advance_clock", "screenshot", "ads", "snapshot", "net"};
+                                             "advance_clock", "screenshot", "ads", "snapshot", "net",
+                                             "type"};
     return "steps[" + std::to_string(index) + "] (" + kNames[s.index()] + ")";
 }
 

@@ -45,11 +45,13 @@ struct Net {
     OrderedJson room;
     OrderedJson player;
 };
+// Text typed into the focused input field, as a keyboard enters it (the field keeps the focus).
+struct Type { std::string text; };
 }  // namespace step
 
 using ScenarioStep =
     std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject, step::Until,
-                 step::AdvanceClock, step::Screenshot, step::Ads, step::Snapshot, step::Net>;
+                 step::AdvanceClock, step::Screenshot, step::Ads, step::Snapshot, step::Net, step::Type>;
 
 struct Scenario {
     static constexpr int kScreenWidth = 1080;

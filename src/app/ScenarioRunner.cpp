@@ -14,6 +14,7 @@
 #include "platform/render/ObjectLocator.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLocate.h"
+#include "platform/ui/UiSystem.h"
 #include "services/AnalyticsManager.h"
 
 namespace ew {
@@ -154,6 +155,11 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
         if (auto error = screenshotTaker_(shot->path)) return *error;
     } else if (auto* net = std::get_if<step::Net>(&s)) {
         if (auto error = netStepPlayer_(*net)) return *error;
+    } else if (auto* typed = std::get_if<step::Type>(&s)) {
+        UiSystem* ui = app_.world().GetSystem<UiSystem>();
+        if (!ui || !ui->focusedField()) return std::string("no input field has the focus");
+        ui->TypeText(typed->text);
+        RunFrames(1);
     } else if (auto* ads = std::get_if<step::Ads>(&s)) {
         if (auto* network = app_.world().GetSystem<TestAdNetwork>()) network->SetMode(ads->mode);
     }

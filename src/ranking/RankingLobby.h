@@ -13,6 +13,8 @@ public:
     // The saved name's record belongs to another installation (this device lost its key): the name
     // is no longer this player's. The ranking has cleared the saved name; the lobby asks for a new one.
     virtual void PlayerNameLost() {}
+    // The store gave no answer to the name check; nothing was decided and the player may try again.
+    virtual void NameCheckFailed() {}
 };
 
 }  // namespace ew

@@ -64,8 +64,13 @@ void RankingManager::CheckPlayerName(const std::string& playerName) {
     if (!ranking) return;
     ranking->IsNameFree(playerName, [self = Handle<RankingManager>(this)](std::optional<bool> free) {
         RankingManager* me = self.Get();
-        if (!me || !free) return;
-        if (RankingLobby* lobby = me->Lobby()) *free ? lobby->EntryPlayerNameOK() : lobby->EntryPlayerNameNG();
+        RankingLobby* lobby = me ? me->Lobby() : nullptr;
+        if (!lobby) return;
+        if (!free) {
+            lobby->NameCheckFailed();
+        } else {
+            *free ? lobby->EntryPlayerNameOK() : lobby->EntryPlayerNameNG();
+        }
     });
 }
 

@@ -20,6 +20,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
+#include "platform/ui/UiActions.h"
 #include "ranking/ScoreRanking.h"
 
 namespace ew {
@@ -28,7 +29,7 @@ class GameObject;
 class Text;
 class RankingLobby;
 
-class RankingManager : public Component {
+class RankingManager : public Component, public UiActions<RankingManager> {
 public:
     static constexpr float GET_RANK_DELAY = 0.5f;
     static constexpr std::size_t NAME_WIDTH = 10;
@@ -53,6 +54,7 @@ public:
     bool serchComp = false;
 
     static void DescribeFields(FieldList<RankingManager>& f);
+    static void DescribeUiActions(UiActionList<RankingManager>& a) { a.Action("ClickRanking", &RankingManager::ClickRanking); }
 
     void CheckPlayerName(const std::string& playerName);
     void SaveScoreRanking(int cloakNo, const std::string& playerName, int playerScore);

@@ -37,8 +37,8 @@ const fs::path kGenerated = EMBERWALK_GENERATED_ASSETS_DIR;
 
 // Scenes the code opens whose screens are not built yet. When one gets its file, take it off
 // this list: from then on the test requires the file.
-constexpr std::array<std::string_view, 4> kNotBuiltYet = {SceneName::VSLobby, SceneName::VSBattle,
-                                                          SceneName::MultiMode, SceneName::RandomB};
+constexpr std::array<std::string_view, 3> kNotBuiltYet = {SceneName::VSBattle, SceneName::MultiMode,
+                                                          SceneName::RandomB};
 
 // Tags the built code finds objects by, or that the walker and the stage rules react to, for which
 // the scenes and prefabs made so far must carry an object.

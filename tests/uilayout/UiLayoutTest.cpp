@@ -50,6 +50,12 @@ struct Journey {
 #define EW_PLAY EW_LAUNCH R"(, TAP, {"frames": 30})"
 #define EW_CLOSET_STEPS R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Closet"})"
 #define EW_CLOSET EW_PLAY EW_CLOSET_STEPS R"(, {"until": "scene == Cloak", "max_frames": 5}, {"frames": 2})"
+// The versus lobby without a server: its notice opens first.
+#define EW_LOBBY                                                                                              \
+    EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Versus"})" \
+        R"(, {"until": "scene == VSLobby", "max_frames": 5}, {"until": "active NoticeUI == true", "max_frames": 5})" \
+        R"(, {"frames": 2})"
+#define EW_LOBBY_SAVE R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "50", "LAST_GET_DATE": "20260101")"
 
 const Journey kJourneys[] = {
     {"StageBeforeStart", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3", "STAGE": "3"})", EW_LAUNCH, ""},
@@ -107,6 +113,12 @@ const Journey kJourneys[] = {
      EW_CLOSET R"(, {"click": "Canvas/CharaGrid/Chara27/Button"}, {"until": "active UnlockUI == true", "max_frames": 2},
         {"frames": 30})",
      "UnlockUI"},
+    // The versus lobby: the notice that the server cannot be reached, the lobby behind it, the name panel.
+    {"VsLobbyNotice", EW_LOBBY_SAVE R"(, "PNAME": "Annabelle"})", EW_LOBBY, "NoticeUI"},
+    {"VsLobby", EW_LOBBY_SAVE R"(, "PNAME": "Annabelle", "COIN": "1234567", "SCORE": "99999"})",
+     EW_LOBBY R"(, {"click": "NoticeUI/Window/OK"}, {"frames": 30})", ""},
+    {"VsLobbyNameEntry", EW_LOBBY_SAVE "}", EW_LOBBY R"(, {"click": "NoticeUI/Window/OK"}, {"frames": 30})",
+     "InputUI"},
     {"Options", R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "3"})",
      EW_PLAY
      R"(, {"click": "Canvas/MainUI/MainUIBottom/Config"}, {"until": "scene == Option", "max_frames": 2},
@@ -114,6 +126,8 @@ const Journey kJourneys[] = {
      ""},
 };
 
+#undef EW_LOBBY_SAVE
+#undef EW_LOBBY
 #undef EW_CLOSET
 #undef EW_CLOSET_STEPS
 
