@@ -13,6 +13,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "assets/TempAssetFolder.h"
+#include "support/StageAssets.h"
 
 #ifndef EMBERWALK_EXPLOSIVES_SCENARIOS
 #error "EMBERWALK_EXPLOSIVES_SCENARIOS must name the scenario folder"
@@ -130,31 +131,6 @@ TEST(SandboxScenario, TwoRunsOfEachSandboxGiveTheSameReport) {
     }
 }
 
-// The game's assets with one field of the Explosives sandbox replaced.
-void WriteAssetsWithBrokenField(const testing_support::TempAssetFolder& folder, const std::string& object,
-                                const std::string& type, const std::string& field, const Json& value) {
-    const std::filesystem::path root = folder.Path("");
-    std::filesystem::copy(Application::DefaultAssetsDir(), root, std::filesystem::copy_options::recursive);
-    const std::filesystem::path file = root / "stages" / "explosives.json";
-    Json doc = Json::parse(std::ifstream(file));
-    bool found = false;
-    for (Json& child : doc["objects"][0]["children"]) {
-        if (child["name"] != object) continue;
-        if (child.contains("prefab")) {  // a placed prefab: the field is overridden
-            child["overrides"].push_back(Json{{"type", type}, {field, value}});
-            found = true;
-            continue;
-        }
-        for (Json& component : child["components"])
-            if (component["type"] == type) {
-                component[field] = value;
-                found = true;
-            }
-    }
-    ASSERT_TRUE(found) << object << " has no " << type;
-    std::ofstream(file) << doc.dump();
-}
-
 struct BadField {
     std::string name;
     const char* object;
@@ -168,7 +144,7 @@ class BadStageData : public ::testing::TestWithParam<BadField> {};
 TEST_P(BadStageData, IsRefusedAtLoadNamingTheObjectAndTheField) {
     const BadField& c = GetParam();
     testing_support::TempAssetFolder folder;
-    WriteAssetsWithBrokenField(folder, c.object, c.type, c.field, c.value);
+    testing_support::WriteAssetsWithStageField(folder, "explosives.json", c.object, c.type, c.field, c.value);
     const Scenario scenario = Scenario::Parse(Json::parse(R"({"stage": "Explosives", "steps": [
         {"frames": 30}]})"),
                                               "bad.json");

@@ -14,6 +14,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "assets/TempAssetFolder.h"
+#include "support/StageAssets.h"
 
 #ifndef EMBERWALK_ROPES_SCENARIOS
 #error "EMBERWALK_ROPES_SCENARIOS must name the scenario folder"
@@ -132,32 +133,6 @@ TEST(RopesSandbox, TwoRunsOfEachSandboxGiveTheSameReport) {
     }
 }
 
-// The game's assets with one component field of an object of the Ropes sandbox replaced (on a
-// placed prefab, as an override).
-void WriteRopesWithBrokenField(const testing_support::TempAssetFolder& folder, const std::string& object,
-                               const std::string& type, const std::string& field, const Json& value) {
-    const std::filesystem::path root = folder.Path("");
-    std::filesystem::copy(Application::DefaultAssetsDir(), root, std::filesystem::copy_options::recursive);
-    const std::filesystem::path file = root / "stages" / "ropes.json";
-    Json doc = Json::parse(std::ifstream(file));
-    bool found = false;
-    for (Json& child : doc["objects"][0]["children"]) {
-        if (child["name"] != object) continue;
-        if (child.contains("prefab")) {
-            child["overrides"].push_back(Json{{"type", type}, {field, value}});
-            found = true;
-            continue;
-        }
-        for (Json& component : child["components"])
-            if (component["type"] == type) {
-                component[field] = value;
-                found = true;
-            }
-    }
-    ASSERT_TRUE(found) << object << " has no " << type;
-    std::ofstream(file) << doc.dump();
-}
-
 struct BadField {
     std::string name;
     const char* object;
@@ -171,7 +146,7 @@ class BadRopeData : public ::testing::TestWithParam<BadField> {};
 TEST_P(BadRopeData, IsRefusedAtLoadNamingTheObjectAndTheField) {
     const BadField& c = GetParam();
     testing_support::TempAssetFolder folder;
-    WriteRopesWithBrokenField(folder, c.object, c.type, c.field, c.value);
+    testing_support::WriteAssetsWithStageField(folder, "ropes.json", c.object, c.type, c.field, c.value);
     const Scenario scenario =
         Scenario::Parse(Json::parse(R"({"stage": "Ropes", "steps": [{"frames": 30}]})"), "bad.json");
     const ScenarioResult r = Play(scenario, folder.Path(""));

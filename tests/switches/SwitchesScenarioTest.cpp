@@ -14,6 +14,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "assets/TempAssetFolder.h"
+#include "support/StageAssets.h"
 
 #ifndef EMBERWALK_SWITCHES_SCENARIOS
 #error "EMBERWALK_SWITCHES_SCENARIOS must name the scenario folder"
@@ -194,28 +195,6 @@ TEST(SwitchesSandboxes, TwoRunsGiveTheSameReport) {
     }
 }
 
-// The game's assets with one field of one object of a sandbox replaced.
-void BreakField(const testing_support::TempAssetFolder& folder, const std::string& stageFile, const std::string& object,
-                const std::string& type, const std::string& field, const Json& value) {
-    const std::filesystem::path root = folder.Path("");
-    std::filesystem::copy(Application::DefaultAssetsDir(), root, std::filesystem::copy_options::recursive);
-    const std::filesystem::path file = root / "stages" / stageFile;
-    Json doc = Json::parse(std::ifstream(file));
-    bool found = false;
-    for (Json& child : doc["objects"][0]["children"]) {
-        if (child["name"] != object) continue;
-        found = true;
-        if (child.contains("prefab")) {
-            child["overrides"].push_back(Json{{"type", type}, {field, value}});
-            continue;
-        }
-        for (Json& component : child["components"])
-            if (component["type"] == type) component[field] = value;
-    }
-    ASSERT_TRUE(found) << object;
-    std::ofstream(file) << doc.dump();
-}
-
 struct BadField {
     std::string name;
     const char* stage;
@@ -231,7 +210,7 @@ class BadSwitchData : public ::testing::TestWithParam<BadField> {};
 TEST_P(BadSwitchData, IsRefusedAtLoadNamingTheObjectAndTheField) {
     const BadField& c = GetParam();
     testing_support::TempAssetFolder folder;
-    BreakField(folder, c.file, c.object, c.type, c.field, c.value);
+    testing_support::WriteAssetsWithStageField(folder, c.file, c.object, c.type, c.field, c.value);
     const Scenario scenario =
         Scenario::Parse(Json{{"stage", c.stage}, {"steps", Json::array({Json{{"frames", 30}}})}}, "bad.json");
     const ScenarioResult r = PlayScenario(scenario, folder.Path(""));
