@@ -22,6 +22,7 @@
 #include "platform/core/World.h"
 #include "services/AnalyticsConst.h"
 #include "services/AnalyticsManager.h"
+#include "support/ScenarioPlay.h"
 
 #ifndef EMBERWALK_CLASSIC_SCENARIOS
 #error "EMBERWALK_CLASSIC_SCENARIOS must name the scenario folder"
@@ -32,12 +33,7 @@ namespace {
 
 const std::filesystem::path kScenarios = EMBERWALK_CLASSIC_SCENARIOS;
 
-ScenarioResult Play(const Scenario& scenario,
-                    const std::optional<std::filesystem::path>& assets = std::nullopt) {
-    Application app(Application::HeadlessOptions(scenario, assets));
-    ScenarioRunner runner(app);
-    return runner.Run(scenario);
-}
+using testing_support::Play;
 
 ScenarioResult Play(const std::string& file) {
     return Play(Scenario::Load(kScenarios / file));
@@ -108,8 +104,6 @@ void WriteAssetsWithDistinctStages(const testing_support::TempAssetFolder& folde
     ASSERT_TRUE(found) << "no Load component in " << scene;
     std::ofstream(scene) << doc.dump();
 }
-
-#define ASSERT_PASSED(r) ASSERT_TRUE((r).passed) << (r).message << "\n" << (r).report.dump(1)
 
 std::vector<std::string> SentList(const ScenarioResult& r) {
     return r.report["analytics"].get<std::vector<std::string>>();

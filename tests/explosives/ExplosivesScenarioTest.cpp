@@ -14,6 +14,7 @@
 #include "app/ScenarioRunner.h"
 #include "assets/TempAssetFolder.h"
 #include "support/StageAssets.h"
+#include "support/ScenarioPlay.h"
 
 #ifndef EMBERWALK_EXPLOSIVES_SCENARIOS
 #error "EMBERWALK_EXPLOSIVES_SCENARIOS must name the scenario folder"
@@ -24,18 +25,11 @@ namespace {
 
 const std::filesystem::path kScenarios = EMBERWALK_EXPLOSIVES_SCENARIOS;
 
-ScenarioResult Play(const Scenario& scenario,
-                    const std::optional<std::filesystem::path>& assets = std::nullopt) {
-    Application app(Application::HeadlessOptions(scenario, assets));
-    ScenarioRunner runner(app);
-    return runner.Run(scenario);
-}
+using testing_support::Play;
 
 ScenarioResult Play(const std::string& file) {
     return Play(Scenario::Load(kScenarios / file));
 }
-
-#define ASSERT_PASSED(r) ASSERT_TRUE((r).passed) << (r).message << "\n" << (r).report.dump(1)
 
 // The watched object at a snapshot (by label) or, for "end", at the end of the run.
 const OrderedJson& Watched(const ScenarioResult& r, const std::string& label, const std::string& path) {

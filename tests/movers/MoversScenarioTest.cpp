@@ -15,6 +15,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "assets/TempAssetFolder.h"
+#include "support/ScenarioPlay.h"
 
 #ifndef EMBERWALK_MOVERS_SCENARIOS
 #error "EMBERWALK_MOVERS_SCENARIOS must name the scenario folder"
@@ -27,18 +28,11 @@ const std::filesystem::path kScenarios = EMBERWALK_MOVERS_SCENARIOS;
 // The walker of a fresh save is the first character.
 constexpr const char* kWalker = "Anthony";
 
-ScenarioResult Play(const Scenario& scenario,
-                    const std::optional<std::filesystem::path>& assets = std::nullopt) {
-    Application app(Application::HeadlessOptions(scenario, assets));
-    ScenarioRunner runner(app);
-    return runner.Run(scenario);
-}
+using testing_support::Play;
 
 ScenarioResult Play(const std::string& file) {
     return Play(Scenario::Load(kScenarios / file));
 }
-
-#define ASSERT_PASSED(r) ASSERT_TRUE((r).passed) << (r).message << "\n" << (r).report.dump(1)
 
 const OrderedJson& Watched(const ScenarioResult& r, const std::string& label, const std::string& path) {
     for (const auto& s : r.report["snapshots"])
