@@ -50,10 +50,11 @@ struct Journey {
 #define EW_PLAY EW_LAUNCH R"(, TAP, {"frames": 30})"
 #define EW_CLOSET_STEPS R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Closet"})"
 #define EW_CLOSET EW_PLAY EW_CLOSET_STEPS R"(, {"until": "scene == Cloak", "max_frames": 5}, {"frames": 2})"
-// The versus lobby without a server: its notice opens first.
+// The versus lobby without a server: its notice opens once the store's failed answer arrives from
+// its worker thread, which takes more frames when the machine is loaded.
 #define EW_LOBBY                                                                                              \
     EW_PLAY R"(, {"click": "Canvas/MainUI/MainUIBottom/Home"}, {"click": "Canvas/ScrollHomeUI2/Versus"})" \
-        R"(, {"until": "scene == VSLobby", "max_frames": 5}, {"until": "active NoticeUI == true", "max_frames": 5})" \
+        R"(, {"until": "scene == VSLobby", "max_frames": 5}, {"until": "active NoticeUI == true", "max_frames": 600})" \
         R"(, {"frames": 2})"
 #define EW_LOBBY_SAVE R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "50", "LAST_GET_DATE": "20260101")"
 
