@@ -98,6 +98,7 @@ Application::Application(ApplicationOptions options)
     setup.mixerGroups = settings_.mixerGroups;
     setup.ads = options_.ads;
     setup.images = options_.images;
+    setup.assetWorkerThreads = options_.assetWorkerThreads;
     setup.manifests.push_back(options_.assetsDir / "catalogue.json");
     for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir))
         setup.manifests.push_back(manifest);
@@ -126,8 +127,9 @@ Application::Application(ApplicationOptions options)
     world_ = std::move(game.world);
     world_->scenes().AddFolder(options_.assetsDir / "scenes");
     input_ = game.input;
-    AddOnlineClients(*world_, OnlineOptions{server, options_.relayPort, options_.relayTimeoutMs,
-                                            std::move(installation)});
+    if (options_.onlineClients)
+        AddOnlineClients(*world_, OnlineOptions{server, options_.relayPort, options_.relayTimeoutMs,
+                                                std::move(installation)});
     game.ads->SetUnreadyPlacements(options_.adsNoFill);
     renderer_ = game.renderer;
 

@@ -60,6 +60,11 @@ struct ApplicationOptions {
     // pixels on the GPU alone; SizeOnly spares a headless run that takes no screenshot even that,
     // and Screenshot then refuses.
     ImageContent images = ImageContent::Encoded;
+    // Threads reading asset files; 0 reads them on the main thread (see GameSetupOptions).
+    int assetWorkerThreads = 1;
+    // The realtime client and the record store, each with its worker thread. A run that talks to no
+    // server and forks copies of itself (the stage tool) goes without them: a copy keeps no thread.
+    bool onlineClients = true;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.
