@@ -17,9 +17,17 @@ namespace {
 constexpr std::string_view kTemplatePrefix = "Stage/Template/";
 constexpr std::string_view kTutorialName = "Tutorial";
 
-std::filesystem::path StagesFolder() { return Application::DefaultAssetsDir() / "stages"; }
+std::filesystem::path& AssetsFolder() {
+    static std::filesystem::path folder = Application::DefaultAssetsDir();
+    return folder;
+}
+
+std::filesystem::path StagesFolder() { return AssetsFolder() / "stages"; }
 
 }  // namespace
+
+const std::filesystem::path& AssetsDir() { return AssetsFolder(); }
+void SetAssetsDir(std::filesystem::path folder) { AssetsFolder() = std::move(folder); }
 
 std::optional<int> StageNumber(const std::string& keyOrName) {
     std::string_view name = keyOrName;
@@ -61,7 +69,8 @@ std::vector<int> StageFiles() {
 
 std::vector<std::string> LoadListKeys() {
     Scenario none;
-    ApplicationOptions options = Application::HeadlessOptions(none, std::nullopt);
+    ApplicationOptions options = Application::HeadlessOptions(none, AssetsDir());
+    options.onlineClients = false;
     options.assetWorkerThreads = 0;
     Application app(options);
     app.world().LoadSceneNow(SceneName::Load);

@@ -8,6 +8,10 @@
 
 namespace ew::stagetool {
 
+// The asset folder the tool reads (project, catalogue, scenes, stages); the build's unless set.
+const std::filesystem::path& AssetsDir();
+void SetAssetsDir(std::filesystem::path folder);
+
 inline constexpr int kTutorial = 0;
 inline constexpr int kLastStage = 100;
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "StageIndex.h"
 #include "app/Application.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
@@ -123,7 +124,7 @@ StageSession::StageSession(const std::string& stageKey, SessionOptions options)
     scenario.source = "stage '" + stageKey + "'";
     scenario.stage = stageKey;
     scenario.scene = SceneName::Load;
-    ApplicationOptions o = Application::HeadlessOptions(scenario, std::nullopt);
+    ApplicationOptions o = Application::HeadlessOptions(scenario, AssetsDir());
     o.assetWorkerThreads = options.assetWorkerThreads;
     o.onlineClients = false;
     app_ = std::make_unique<Application>(o);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,7 +23,8 @@ using ew::stagetool::InputError;
 void PrintUsage() {
     std::fprintf(
         stderr,
-        "usage: emberwalk-stage COMMAND ...\n"
+        "usage: emberwalk-stage [--assets DIR] COMMAND ...\n"
+        "  --assets DIR  the asset folder (default: the one the build was made from)\n"
         "  run KEY [--solution FILE] [--no-taps] [--max-seconds S] [--windowed]\n"
         "      play the stage with its solution (default: assets/stages/solutions/<NNN>.json,\n"
         "      tutorial.json) or with no taps; prints the outcome and the game time\n"
@@ -99,6 +101,15 @@ void ExpectPositional(const Args& a, std::size_t count, const char* what) {
 
 int Dispatch(int argc, char** argv) {
     using namespace ew::stagetool;
+    if (std::string(argv[1]) == "--assets") {
+        if (argc < 4) throw InputError("--assets DIR goes before the command");
+        std::error_code error;
+        if (!std::filesystem::is_directory(argv[2], error))
+            throw InputError(std::string("--assets: no folder '") + argv[2] + "'");
+        SetAssetsDir(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     const std::string command = argv[1];
     if (command == "run") {
         const Args a = Split(argc, argv, {"--no-taps", "--windowed"}, {"--solution", "--max-seconds"});
