@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "StageCheck.h"
 #include "StageCommands.h"
 #include "StageIndex.h"
 #include "StageSession.h"
@@ -164,6 +165,14 @@ int Dispatch(int argc, char** argv) {
         o.jobs = Jobs(a, 1);
         o.maxSeconds = Seconds(a.Value("--max-seconds"), o.maxSeconds);
         return ProveCommand(o);
+    }
+    if (command == "check") {
+        const Args a = Split(argc, argv, {}, {});
+        ExpectPositional(a, 1, "check KEY|FILE");
+        const std::vector<std::string> faults = CheckStage(a.positional[0]);
+        for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
+        if (faults.empty()) std::printf("%s: well formed\n", ResolveStage(a.positional[0]).c_str());
+        return faults.empty() ? 0 : 1;
     }
     throw InputError("unknown command '" + command + "'");
 }
