@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -163,6 +165,15 @@ void Application::HeadlessFrame() { world_->Frame(kHeadlessFrameTime); }
 void Application::PresentFrame() {
     world_->Frame(kHeadlessFrameTime);
     if (window_ && renderer_->HasGpu()) window_->SwapBuffers();
+}
+
+bool Application::ShowPlayedFrame() {
+    if (!window_ || options_.headless) return true;
+    if (renderer_->HasGpu()) window_->SwapBuffers();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_QUIT) return false;
+    return true;
 }
 
 void Application::QueuePointer(PointerAction action, Vec2 topLeft) {

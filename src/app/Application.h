@@ -107,6 +107,9 @@ public:
     void HeadlessFrame();
     // One frame of kHeadlessFrameTime, shown in the window when there is one.
     void PresentFrame();
+    // Shows the frame just played in the window, if there is one, and lets the window answer its
+    // events (a run played by the scenario runner, watched in a window); false once it is closed.
+    bool ShowPlayedFrame();
     // The headless screen in pixels.
     Vec2 screenSize() const {
         return {static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)};

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/Application.h"
+
 #include "StageIndex.h"
 
 namespace ew::stagetool {
@@ -45,6 +47,22 @@ int RunCommand(const RunOptions& o) {
     if (r.outcome == Outcome::Error) return 1;
     // With a solution the walker is to reach the goal; with no taps it is not.
     return (r.outcome == Outcome::Clear) != o.noTaps ? 0 : 1;
+}
+
+int ThumbCommand(const std::string& stageName, const std::filesystem::path& out) {
+    SessionOptions options;
+    options.draws = true;
+    StageSession stage(ResolveStage(stageName), options);
+    if (stage.startError()) {
+        std::printf("error: %s\n", stage.startError()->c_str());
+        return 1;
+    }
+    if (const auto error = stage.app().Screenshot(out)) {
+        std::printf("error: %s\n", error->c_str());
+        return 1;
+    }
+    std::printf("%s\n", out.string().c_str());
+    return 0;
 }
 
 int SolveCommand(const SolveOptions& o) {

@@ -35,6 +35,9 @@ struct ProveOptions {
 };
 int ProveCommand(const ProveOptions& options);
 
+// Draws the stage as the game shows it at the first Play frame into a PNG file.
+int ThumbCommand(const std::string& stage, const std::filesystem::path& out);
+
 // The catalogue key of a stage given by number, name or key ("7", "Tutorial", "Burnables").
 std::string ResolveStage(const std::string& keyOrName);
 

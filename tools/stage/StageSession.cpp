@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "StageIndex.h"
@@ -29,6 +31,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/ImageAsset.h"
 
 namespace ew::stagetool {
 
@@ -40,6 +43,8 @@ constexpr int kMaxFramesToWalker = 600;
 constexpr double kStartTapDelay = 0.5;
 constexpr Vec2 kStartTap{540, 1500};  // on the 1080 x 1920 screen, below the stage, over no button
 constexpr int kFramesPerSecond = 60;
+constexpr int kWindowWidth = 540;  // the game's window
+constexpr int kWindowHeight = 960;
 
 std::string PathUnder(const GameObject& root, const GameObject& object) {
     std::string path;
@@ -127,13 +132,28 @@ StageSession::StageSession(const std::string& stageKey, SessionOptions options)
     ApplicationOptions o = Application::HeadlessOptions(scenario, AssetsDir());
     o.assetWorkerThreads = options.assetWorkerThreads;
     o.onlineClients = false;
+    if (options.draws) o.images = ImageContent::Encoded;
+    if (options.windowed) {
+        // The window's own size, so that taps land where the objects are drawn.
+        o.headless = false;
+        o.screenWidth = kWindowWidth;
+        o.screenHeight = kWindowHeight;
+        o.images = ImageContent::Encoded;
+    }
     app_ = std::make_unique<Application>(o);
     const auto* catalogue = app_->world().GetSystem<AssetCatalogue>();
     if (!catalogue || !FindStageTemplate(*catalogue, stageKey))
         throw InputError(catalogue ? UnknownStageMessage(*catalogue, stageKey) : "no asset catalogue");
     runner_ = std::make_unique<ScenarioRunner>(*app_);
+    if (options.windowed)
+        runner_->AddFrameWatcher([this, next = std::chrono::steady_clock::now()]() mutable {
+            next += std::chrono::microseconds(1'000'000 / kFramesPerSecond);
+            std::this_thread::sleep_until(next);
+            windowClosed_ = windowClosed_ || !app_->ShowPlayedFrame();
+        });
     // A run ends at its outcome; before the walker is released nothing ends it.
     runner_->SetStopCondition([this] {
+        if (windowClosed_) return true;
         if (!played_) return false;
         Observe();
         return verdict_.clear || verdict_.dead || verdict_.gone;

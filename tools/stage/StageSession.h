@@ -48,6 +48,7 @@ std::string Describe(const RunResult& result);
 
 struct SessionOptions {
     bool windowed = false;  // show the run in a window, at the game's pace
+    bool draws = false;     // pictures keep their pixels, so the session can take screenshots
     // Threads reading asset files: 0 when the session will fork.
     int assetWorkerThreads = 0;
 };
@@ -97,6 +98,7 @@ private:
     double playStart_ = 0;  // the game time of the first Play frame
     std::size_t nextStep_ = 0;
     bool played_ = false;
+    bool windowClosed_ = false;
     Verdict verdict_;
 };
 

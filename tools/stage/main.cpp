@@ -37,8 +37,9 @@ void PrintUsage() {
         "      every stage the Load list names and every stage file (0 is the tutorial)\n"
         "  check KEY|FILE\n"
         "      the stage template is well formed; one line per fault\n"
-        "  thumb KEY OUT.png    the stage as the game shows it at the start of play\n"
-        "  sheet OUT.png        a contact sheet of every Classic stage with its number and level\n"
+        "  thumb KEY OUT.png    the stage as the game shows it at the start of play (GL: a display,\n"
+        "                       such as Xvfb's)\n"
+
         "exit status: 0 the expected outcome, 1 otherwise, 2 bad input\n");
 }
 
@@ -173,6 +174,11 @@ int Dispatch(int argc, char** argv) {
         for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
         if (faults.empty()) std::printf("%s: well formed\n", ResolveStage(a.positional[0]).c_str());
         return faults.empty() ? 0 : 1;
+    }
+    if (command == "thumb") {
+        const Args a = Split(argc, argv, {}, {});
+        ExpectPositional(a, 2, "thumb KEY OUT.png");
+        return ThumbCommand(a.positional[0], a.positional[1]);
     }
     throw InputError("unknown command '" + command + "'");
 }
