@@ -1,5 +1,6 @@
 #include "StageCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Application.h"
@@ -12,6 +13,7 @@ namespace {
 
 // From this stage on a single tap must never clear.
 constexpr int kFirstStageOfManyTaps = 21;
+constexpr double kMinNegativeSeconds = 15;
 
 std::vector<TapAction> SolutionFor(const RunOptions& o) {
     if (o.noTaps) return {};
@@ -132,12 +134,19 @@ int ProveCommand(const ProveOptions& o) {
             fail(*stage->startError());
             continue;
         }
+        // The runs that must not clear get twice the stored solution's time, at least kMinNegativeSeconds:
+        // most of them never end on their own, and a clear that slow is no stage's idea.
+        const RunResult stored = stage->PlayForked({solution}, o.maxSeconds, 1).front();
+        const double negativeSeconds =
+            std::min(o.maxSeconds, std::max(kMinNegativeSeconds, 2 * stored.seconds));
         std::vector<std::vector<TapAction>> runs{solution, {}};
         const bool manyTaps = n >= kFirstStageOfManyTaps;
         const std::vector<std::string> tappables = stage->Tappables();
         if (manyTaps)
             for (auto& single : Sequences(tappables, kDefaultTimings, 1)) runs.push_back(std::move(single));
-        const std::vector<RunResult> results = stage->PlayForked(runs, o.maxSeconds, o.jobs);
+        std::vector<RunResult> results{stored};
+        const std::vector<std::vector<TapAction>> negatives(runs.begin() + 1, runs.end());
+        for (RunResult& r : stage->PlayForked(negatives, negativeSeconds, o.jobs)) results.push_back(std::move(r));
         std::string faults;
         auto fault = [&](const std::string& what) { faults += (faults.empty() ? "" : "; ") + what; };
         if (results[0].outcome != Outcome::Clear) fault("the stored solution does not clear: " + Describe(results[0]));

@@ -224,9 +224,9 @@ RunResult StageSession::Play(const std::vector<TapAction>& taps, double maxSecon
     std::vector<ScenarioStep> steps;
     long long at = 0;
     for (const TapAction& tap : taps) {
-        if (tap.frame > at) steps.push_back(step::Frames{static_cast<int>(tap.frame - at)});
+        if (tap.frame > at) steps.emplace_back(step::Frames{static_cast<int>(tap.frame - at)});
         at = std::max<long long>(at, tap.frame) + 2;
-        steps.push_back(step::TapObject{tap.tap});
+        steps.emplace_back(step::TapObject{tap.tap});
     }
     const int limit = static_cast<int>(std::lround(maxSeconds * kFramesPerSecond));
     const long long startFrames = runner_->frames();
