@@ -27,6 +27,8 @@
 #include "platform/net/NetTransformView.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderComponent.h"
 #include "relay/RelayServer.h"
 #include "versus/VsPlayer.h"
@@ -36,7 +38,9 @@ namespace {
 
 constexpr const char* kWalker = "Character/Anthony";
 
-// Builds networked objects from the catalogue's prefabs, loaded ahead.
+// Builds networked objects from the catalogue's prefabs, loaded ahead, and switches VsPlayer on
+// before they become active, as the walker's controller does for the other player's walker (on the
+// own walker it must change nothing).
 class PrefabFactory : public NetObjectFactory {
 public:
     explicit PrefabFactory(World& world) : world_(world) {}
@@ -46,6 +50,9 @@ public:
         if (name != prefab.key() || !prefab.Succeeded()) return nullptr;
         GameObject& go = world_.Instantiate(*prefab.result(), position, rotation);
         go.SetActive(false);
+        VsPlayer* vs = go.GetComponent<VsPlayer>();
+        EXPECT_FALSE(vs && vs->enabled()) << "the prefab has it switched off";
+        if (vs) vs->SetEnabled(true);
         return &go;
     }
     void Destroy(GameObject& object) override { world_.Destroy(object); }
@@ -128,7 +135,8 @@ protected:
         for (RenderComponent* r : walker.GetComponentsInChildren<RenderComponent>(true)) {
             ++looks.renderers;
             const auto& materials = r->sharedMaterials();
-            if (materials.size() == 1 && materials[0]->shader == ShaderKind::Ghost && materials[0]->name == "Ghost")
+            if (materials.size() == 1 && materials[0]->shader == ShaderKind::Ghost && materials[0]->name == "Ghost" &&
+                materials[0]->IsBlended())
                 ++looks.ghostly;
         }
         return looks;
@@ -152,16 +160,10 @@ TEST_F(VsPlayerTest, TheOtherPlayersWalkerIsAGhostAndTheOwnWalkerIsUnchanged) {
     ASSERT_NE(own, nullptr);
     ASSERT_TRUE(Pump([&] { return FindWalker(*b.world) != nullptr; }));
     GameObject* copy = FindWalker(*b.world);
-    // A walker that plays without a room, on the owner's device.
+    // A walker that plays without a room, on the owner's device, with VsPlayer switched on too.
     GameObject& offline = a.world->Instantiate(*a.factory->prefab.result(), Vec3(5, 1, 0), Quat(1, 0, 0, 0));
 
-    for (GameObject* walker : {own, copy, &offline}) {
-        VsPlayer* vs = walker->GetComponent<VsPlayer>();
-        ASSERT_NE(vs, nullptr) << walker->name;
-        EXPECT_FALSE(vs->enabled()) << "the prefab has it switched off";
-        EXPECT_EQ(vs->ghostMat.key, "Material/Ghost");
-        vs->SetEnabled(true);
-    }
+    offline.GetComponent<VsPlayer>()->SetEnabled(true);
     // Until every part model is built and the ghost's material has loaded.
     const auto settled = [&] {
         const Looks looks = LooksOf(*copy);
@@ -175,6 +177,12 @@ TEST_F(VsPlayerTest, TheOtherPlayersWalkerIsAGhostAndTheOwnWalkerIsUnchanged) {
     EXPECT_FALSE(copy->GetComponent<CapsuleCollider>()->enabled());
     EXPECT_FALSE(copy->GetComponent<PlayerManager>()->enabled());
     EXPECT_EQ(copy->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(LooksOf(*copy).ghostly, LooksOf(*copy).renderers);
+    // A renderer that comes later (a part model whose load finished late) is given it too.
+    GameObject& late = b.world->CreateGameObject("Late", &copy->transform());
+    late.AddComponent<MeshFilter>();
+    late.AddComponent<MeshRenderer>();
+    Pump([] { return false; }, 2);
     EXPECT_EQ(LooksOf(*copy).ghostly, LooksOf(*copy).renderers);
 
     for (GameObject* walker : {own, &offline}) {
