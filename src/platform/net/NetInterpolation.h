@@ -49,7 +49,6 @@ public:
     bool empty() const { return states_.empty(); }
     // The time of the newest state; 0 while empty.
     double LatestTime() const { return states_.empty() ? 0 : states_.back().time; }
-    const Options& options() const { return options_; }
     void SetOptions(const Options& options) { options_ = options; }
 
 private:

@@ -24,9 +24,6 @@ public:
     void SerializeView(NetStream& stream) override;
     void Update() override;
 
-    // The received states not yet played past (remote copies only).
-    const NetInterpolationBuffer& buffer() const { return buffer_; }
-
 private:
     NetInterpolationBuffer buffer_;
 };
