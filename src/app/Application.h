@@ -71,7 +71,7 @@ struct InteractiveOptions {
     std::optional<std::string> stage;
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
     TestAdMode ads = TestAdMode::Ready;
-    std::optional<std::string> server;  // the game's server; else the data folder's setting
+    std::optional<std::string> server;            // the game's server; else the data folder's setting
     std::uint16_t relayPort = kDefaultRelayPort;  // the server's room relay (UDP) port
 };
 
@@ -98,7 +98,7 @@ public:
     const ProjectSettings& settings() const { return settings_; }
     ComponentRegistry& registry() { return registry_; }
 
-    // One headless frame of exactly kHeadlessFrameTime.
+    // One headless frame of exactly kHeadlessFrameTime; none while the application stands still.
     void HeadlessFrame();
     // One frame of kHeadlessFrameTime, shown in the window when there is one.
     void PresentFrame();
@@ -110,6 +110,13 @@ public:
     void QueuePointer(PointerAction action, Vec2 topLeftPixels);
     // Moves the headless clock on.
     void AdvanceClock(double seconds);
+    // The window's focus. While it is away (minimised, another application in front) Classic
+    // stands still: no frame runs and the sound pauses, so play resumes where it was and nothing
+    // happens meanwhile; other scenes go on (a versus race does not wait for the player).
+    void SetFocused(bool focused);
+    bool StandingStill() const;
+    // The game asked to quit (the device's Quit).
+    bool QuitRequested() const;
     HeadlessDevice* headlessDevice() { return headlessDevice_; }
     Renderer& renderer() { return *renderer_; }
     // Draws the world as it is now into a PNG file (headless runs draw offscreen, starting GL at the
@@ -128,6 +135,8 @@ private:
     Input* input_ = nullptr;
     HeadlessDevice* headlessDevice_ = nullptr;
     FixedClock* clock_ = nullptr;
+    bool focused_ = true;
+    bool soundPaused_ = false;
     std::unique_ptr<Window> window_;  // windowed runs, and headless ones once they draw offscreen
     Renderer* renderer_ = nullptr;
     std::filesystem::path ownedDataDir_;  // removed at the end when we made it

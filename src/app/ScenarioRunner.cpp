@@ -145,8 +145,8 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
         const auto test = ParseCondition(until->condition);
         for (int i = 0; !test(); ++i) {
             if (i == until->maxFrames)
-                return "condition '" + until->condition + "' not met within " + std::to_string(until->maxFrames) +
-                       " frames";
+                return "condition '" + until->condition + "' not met within " +
+                       std::to_string(until->maxFrames) + " frames";
             RunFrames(1);
         }
     } else if (auto* clock = std::get_if<step::AdvanceClock>(&s)) {
@@ -160,6 +160,11 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
         if (!ui || !ui->focusedField()) return std::string("no input field has the focus");
         ui->TypeText(typed->text);
         RunFrames(1);
+    } else if (std::holds_alternative<step::Key>(s)) {
+        if (UiSystem* ui = app_.world().GetSystem<UiSystem>()) ui->RequestBack();
+        RunFrames(1);
+    } else if (auto* focus = std::get_if<step::Focus>(&s)) {
+        app_.SetFocused(focus->focused);
     } else if (auto* ads = std::get_if<step::Ads>(&s)) {
         if (auto* network = app_.world().GetSystem<TestAdNetwork>()) network->SetMode(ads->mode);
     }
