@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -104,6 +106,7 @@ Application::Application(ApplicationOptions options)
     setup.mixerGroups = settings_.mixerGroups;
     setup.ads = options_.ads;
     setup.images = options_.images;
+    setup.assetWorkerThreads = options_.assetWorkerThreads;
     setup.manifests.push_back(options_.assetsDir / "catalogue.json");
     for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir))
         setup.manifests.push_back(manifest);
@@ -132,8 +135,9 @@ Application::Application(ApplicationOptions options)
     world_ = std::move(game.world);
     world_->scenes().AddFolder(options_.assetsDir / "scenes");
     input_ = game.input;
-    AddOnlineClients(
-        *world_, OnlineOptions{server, options_.relayPort, options_.relayTimeoutMs, std::move(installation)});
+    if (options_.onlineClients)
+        AddOnlineClients(*world_, OnlineOptions{server, options_.relayPort, options_.relayTimeoutMs,
+                                                std::move(installation)});
     game.ads->SetUnreadyPlacements(options_.adsNoFill);
     renderer_ = game.renderer;
 
@@ -170,6 +174,15 @@ void Application::PresentFrame() {
     if (StandingStill()) return;
     world_->Frame(kHeadlessFrameTime);
     if (window_ && renderer_->HasGpu()) window_->SwapBuffers();
+}
+
+bool Application::ShowPlayedFrame() {
+    if (!window_ || options_.headless) return true;
+    if (renderer_->HasGpu()) window_->SwapBuffers();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_QUIT) return false;
+    return true;
 }
 
 void Application::QueuePointer(PointerAction action, Vec2 topLeft) {

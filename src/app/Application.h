@@ -60,6 +60,11 @@ struct ApplicationOptions {
     // pixels on the GPU alone; SizeOnly spares a headless run that takes no screenshot even that,
     // and Screenshot then refuses.
     ImageContent images = ImageContent::Encoded;
+    // Threads reading asset files; 0 reads them on the main thread (see GameSetupOptions).
+    int assetWorkerThreads = 1;
+    // The realtime client and the record store, each with its worker thread. A run that talks to no
+    // server and forks copies of itself (the stage tool) goes without them: a copy keeps no thread.
+    bool onlineClients = true;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.
@@ -102,6 +107,9 @@ public:
     void HeadlessFrame();
     // One frame of kHeadlessFrameTime, shown in the window when there is one.
     void PresentFrame();
+    // Shows the frame just played in the window, if there is one, and lets the window answer its
+    // events (a run played by the scenario runner, watched in a window); false once it is closed.
+    bool ShowPlayedFrame();
     // The headless screen in pixels.
     Vec2 screenSize() const {
         return {static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)};
