@@ -22,6 +22,7 @@
 #include "classic/GameManager.h"
 #include "classic/PlayerManager.h"
 #include "classic/WalkerContactTable.h"
+#include "foundation/SaveConst.h"
 #include "foundation/SceneNames.h"
 #include "foundation/Tags.h"
 #include "foundation/TapFireTable.h"
@@ -129,6 +130,14 @@ StageSession::StageSession(const std::string& stageKey, SessionOptions options)
     scenario.source = "stage '" + stageKey + "'";
     scenario.stage = stageKey;
     scenario.scene = SceneName::Load;
+    // A numbered stage stands at its own place in the progress, as the game plays it: its room,
+    // floor, sky, music and level label are those of its number.
+    if (const auto number = StageNumber(stageKey); number && *number != kTutorial) {
+        const std::string index = std::to_string(*number - 1);
+        scenario.save = {{SaveConst::KEY_STAGE, index}, {SaveConst::KEY_REACH_STAGE, index}};
+    }
+    scenario.screenWidth = options.screenWidth;
+    scenario.screenHeight = options.screenHeight;
     ApplicationOptions o = Application::HeadlessOptions(scenario, AssetsDir());
     o.assetWorkerThreads = options.assetWorkerThreads;
     o.onlineClients = false;

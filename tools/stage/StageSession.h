@@ -49,6 +49,8 @@ std::string Describe(const RunResult& result);
 struct SessionOptions {
     bool windowed = false;  // show the run in a window, at the game's pace
     bool draws = false;     // pictures keep their pixels, so the session can take screenshots
+    int screenWidth = 1080;  // the headless screen in pixels (taps scale with it)
+    int screenHeight = 1920;
     // Threads reading asset files: 0 when the session will fork.
     int assetWorkerThreads = 0;
 };
