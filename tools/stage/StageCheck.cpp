@@ -84,8 +84,13 @@ std::vector<std::string> CheckStage(const std::string& keyOrFile) {
     if (session.startError()) {
         faults.push_back(key + ": the stage does not reach play: " + *session.startError());
         // The loader's refusal names the object and the field; it is in the log.
-        for (const std::string& line : session.app().world().logLines())
-            if (line.find(key) != std::string::npos) faults.push_back(key + ": " + line);
+        for (const std::string& line : session.app().world().logLines()) {
+            const std::string fault = key + ": " + line;
+            // Each load of the template logs it: the launch's and the next stage's preload.
+            if (line.find(key) != std::string::npos &&
+                std::find(faults.begin(), faults.end(), fault) == faults.end())
+                faults.push_back(fault);
+        }
         return faults;
     }
     World& world = session.app().world();
