@@ -82,6 +82,24 @@ check "a new stage file is proven before the Load list names it" \
 check "a number with no stage file is reported, not skipped silently" \
   'grep -q "^007 Beginner: not a stage yet" "$out/prove.txt"'
 check "the summary counts them" 'grep -q "^4 proven, 2 failed, 1 not stages yet" "$out/prove.txt"'
+# The Load list naming another template at a stage's place: stage 2's at the place of 8.
+python3 - "$a/scenes/Load.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+scene = json.load(open(path))
+def visit(o):
+    for c in o.get("components", []):
+        if c.get("type") == "Load":
+            c["_stageReference"][7] = "Stage/Template/002"
+    for child in o.get("children", []):
+        visit(child)
+for o in scene["objects"]:
+    visit(o)
+json.dump(scene, open(path, "w"))
+PY
+"$tool" --assets "$a" prove 8 >"$out/prove8.txt"; status=$?
+check "a list entry that names another stage fails" \
+  '[ $status -eq 1 ] && grep -q "^008 Beginner: FAILED: the Load list names .Stage/Template/002. here but there is no 008.json" "$out/prove8.txt"'
 "$tool" --assets "$a" prove 21 >"$out/prove21.txt"; status=$?
 check "from stage 21 on a single tap that clears fails the proof" \
   '[ $status -eq 1 ] && grep -q "^021 Easy: FAILED: the single tap FireWall@5: clear" "$out/prove21.txt"'
