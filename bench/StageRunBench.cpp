@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "stage/StageSession.h"
+#include "stage/StagePlayer.h"
 
 namespace {
 
@@ -15,21 +15,21 @@ void BM_StageRunToClear(benchmark::State& state) {
     double gameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<StageSession> session;
-        session.emplace("Stage/Template/004");
-        if (session->startError()) {
-            state.SkipWithError(session->startError()->c_str());
+        std::optional<StagePlayer> player;
+        player.emplace("Stage/Template/004");
+        if (player->startError()) {
+            state.SkipWithError(player->startError()->c_str());
             return;
         }
         state.ResumeTiming();
-        const RunResult r = session->Play(taps, 30);
+        const RunResult r = player->Play(taps, 30);
         state.PauseTiming();
         if (r.outcome != Outcome::Clear) {
             state.SkipWithError(("the stage did not clear: " + Describe(r)).c_str());
             return;
         }
         gameSeconds += r.seconds;
-        session.reset();
+        player.reset();
         state.ResumeTiming();
     }
     state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
@@ -40,9 +40,9 @@ BENCHMARK(BM_StageRunToClear)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The same stage's opening: the load through "Load" and "Classic", the walker placed, the start tap.
 void BM_StageOpenToPlay(benchmark::State& state) {
     for (auto _ : state) {
-        ew::stagetool::StageSession session("Stage/Template/004");
-        if (session.startError()) {
-            state.SkipWithError(session.startError()->c_str());
+        ew::stagetool::StagePlayer player("Stage/Template/004");
+        if (player.startError()) {
+            state.SkipWithError(player.startError()->c_str());
             return;
         }
     }

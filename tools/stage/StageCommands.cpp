@@ -39,9 +39,9 @@ std::string ResolveStage(const std::string& keyOrName) {
 
 int RunCommand(const RunOptions& o) {
     const std::vector<TapAction> taps = SolutionFor(o);
-    SessionOptions session;
-    session.windowed = o.windowed;
-    StageSession stage(ResolveStage(o.stage), session);
+    PlayerOptions options;
+    options.windowed = o.windowed;
+    StagePlayer stage(ResolveStage(o.stage), options);
     if (stage.startError()) {
         std::printf("error: %s\n", stage.startError()->c_str());
         return 1;
@@ -54,9 +54,9 @@ int RunCommand(const RunOptions& o) {
 }
 
 int ThumbCommand(const std::string& stageName, const std::filesystem::path& out) {
-    SessionOptions options;
+    PlayerOptions options;
     options.draws = true;
-    StageSession stage(ResolveStage(stageName), options);
+    StagePlayer stage(ResolveStage(stageName), options);
     if (stage.startError()) {
         std::printf("error: %s\n", stage.startError()->c_str());
         return 1;
@@ -70,7 +70,7 @@ int ThumbCommand(const std::string& stageName, const std::filesystem::path& out)
 }
 
 int SolveCommand(const SolveOptions& o) {
-    StageSession stage(ResolveStage(o.stage));
+    StagePlayer stage(ResolveStage(o.stage));
     if (stage.startError()) {
         std::printf("error: %s\n", stage.startError()->c_str());
         return 1;
@@ -133,7 +133,7 @@ int ProveCommand(const ProveOptions& o) {
             fail(e.what());
             continue;
         }
-        std::optional<StageSession> stage;
+        std::optional<StagePlayer> stage;
         try {
             stage.emplace(key);
         } catch (const InputError& e) {

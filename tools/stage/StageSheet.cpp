@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "StageIndex.h"
-#include "StageSession.h"
+#include "StagePlayer.h"
 #include "app/Application.h"
 #include "app/GameSetup.h"
 #include "assetgen/pictures/ContactSheet.h"
@@ -37,12 +37,12 @@ int SheetCommand(const std::filesystem::path& out) {
     std::vector<assetgen::SheetTile> tiles;
     int status = 0;
     for (const int n : StageFiles()) {
-        SessionOptions options;
+        PlayerOptions options;
         options.draws = true;
         options.screenWidth = kThumbWidth;
         options.screenHeight = kThumbHeight;
         const std::string name = n == kTutorial ? StageLabel(n) : StageLabel(n) + " " + LevelName(n);
-        StageSession stage(TemplateKey(n), options);
+        StagePlayer stage(TemplateKey(n), options);
         std::string error;
         std::optional<Image> image;
         if (stage.startError())

@@ -15,7 +15,7 @@
 #include "StageCheck.h"
 #include "StageCommands.h"
 #include "StageIndex.h"
-#include "StageSession.h"
+#include "StagePlayer.h"
 #include "StageSheet.h"
 
 namespace {
