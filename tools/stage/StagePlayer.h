@@ -4,7 +4,7 @@
 // then given tap actions at frames counted from the first Play frame, exactly the steps a scenario
 // would take. A run ends at its outcome: the walker reaches the goal, dies, or the time runs out.
 //
-// The session can fork: the process that stands at the first Play frame makes copies of itself,
+// The player can fork: the process that stands at the first Play frame makes copies of itself,
 // each playing one set of taps, so the load and the start are paid once for many runs.
 #include <cstddef>
 #include <filesystem>
@@ -46,21 +46,23 @@ struct RunResult {
 // "clear 6.52 s", "death: Trap 'Spikes' 3.10 s", "time-out 30.00 s".
 std::string Describe(const RunResult& result);
 
-struct SessionOptions {
+struct PlayerOptions {
     bool windowed = false;  // show the run in a window, at the game's pace
-    bool draws = false;     // pictures keep their pixels, so the session can take screenshots
-    // Threads reading asset files: 0 when the session will fork.
+    bool draws = false;     // pictures keep their pixels, so the player can take screenshots
+    int screenWidth = 1080;  // the headless screen in pixels (taps scale with it)
+    int screenHeight = 1920;
+    // Threads reading asset files: 0 when the player will fork.
     int assetWorkerThreads = 0;
 };
 
-class StageSession {
+class StagePlayer {
 public:
     // Opens the stage (a catalogue key or name) and plays up to the first Play frame; throws
     // InputError for a stage that is no template.
-    StageSession(const std::string& stageKey, SessionOptions options = {});
-    ~StageSession();
-    StageSession(const StageSession&) = delete;
-    StageSession& operator=(const StageSession&) = delete;
+    StagePlayer(const std::string& stageKey, PlayerOptions options = {});
+    ~StagePlayer();
+    StagePlayer(const StagePlayer&) = delete;
+    StagePlayer& operator=(const StagePlayer&) = delete;
 
     // Why the stage never reached Play (it did not build, no walker, the start tap did nothing).
     const std::optional<std::string>& startError() const { return startError_; }
@@ -69,12 +71,12 @@ public:
     std::vector<std::string> Tappables() const;
 
     // Plays the taps from the first Play frame on, for at most maxSeconds of game time after it.
-    // Plays in this process: a session plays one run.
+    // Plays in this process: a player plays one run.
     RunResult Play(const std::vector<TapAction>& taps, double maxSeconds);
 
     // Plays each run in a copy of this process standing at the first Play frame, at most jobs at once,
     // and returns the results in the order of the runs. Falls back to running them here, one after
-    // another, in fresh sessions, when the process holds more than one thread.
+    // another, in fresh players, when the process holds more than one thread.
     std::vector<RunResult> PlayForked(const std::vector<std::vector<TapAction>>& runs, double maxSeconds,
                                       int jobs);
 
@@ -91,7 +93,7 @@ private:
     };
     void Observe();
     std::string stageKey_;
-    SessionOptions options_;
+    PlayerOptions options_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<ScenarioRunner> runner_;
     std::optional<std::string> startError_;

@@ -1,4 +1,4 @@
-#include "StageSession.h"
+#include "StagePlayer.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +22,7 @@
 #include "classic/GameManager.h"
 #include "classic/PlayerManager.h"
 #include "classic/WalkerContactTable.h"
+#include "foundation/SaveConst.h"
 #include "foundation/SceneNames.h"
 #include "foundation/Tags.h"
 #include "foundation/TapFireTable.h"
@@ -67,7 +68,7 @@ std::string NameOf(const World& world, const GameObject& other) {
 
 // Rides on the walker and remembers the last contact whose tag kills it (or crushes it), so that a
 // death can be told by what caused it. It only listens: the walker's own rules decide.
-struct StageSession::Witness : Component {
+struct StagePlayer::Witness : Component {
     Verdict* verdict = nullptr;
     std::string deadly;
     std::string crushing;
@@ -123,12 +124,20 @@ std::string Describe(const RunResult& r) {
     return "error: " + r.detail;
 }
 
-StageSession::StageSession(const std::string& stageKey, SessionOptions options)
+StagePlayer::StagePlayer(const std::string& stageKey, PlayerOptions options)
     : stageKey_(stageKey), options_(options) {
     Scenario scenario;
     scenario.source = "stage '" + stageKey + "'";
     scenario.stage = stageKey;
     scenario.scene = SceneName::Load;
+    // A numbered stage stands at its own place in the progress, as the game plays it: its room,
+    // floor, sky, music and level label are those of its number.
+    if (const auto number = StageNumber(stageKey); number && *number != kTutorial) {
+        const std::string index = std::to_string(*number - 1);
+        scenario.save = {{SaveConst::KEY_STAGE, index}, {SaveConst::KEY_REACH_STAGE, index}};
+    }
+    scenario.screenWidth = options.screenWidth;
+    scenario.screenHeight = options.screenHeight;
     ApplicationOptions o = Application::HeadlessOptions(scenario, AssetsDir());
     o.assetWorkerThreads = options.assetWorkerThreads;
     o.onlineClients = false;
@@ -178,7 +187,7 @@ StageSession::StageSession(const std::string& stageKey, SessionOptions options)
         walker->gameObject().AddComponent<Witness>().verdict = &verdict_;
 }
 
-void StageSession::Observe() {
+void StagePlayer::Observe() {
     const PlayerManager* walker = GameManager::playerManager.Get();
     if (!walker || walker->gameObject().destroyPending()) {
         verdict_.gone = true;
@@ -192,9 +201,9 @@ void StageSession::Observe() {
     }
 }
 
-StageSession::~StageSession() = default;
+StagePlayer::~StagePlayer() = default;
 
-std::vector<std::string> StageSession::Tappables() const {
+std::vector<std::string> StagePlayer::Tappables() const {
     std::vector<std::string> paths;
     const GameObject* root = StageRoot(app_->world());
     if (!root) return paths;
@@ -211,13 +220,13 @@ std::vector<std::string> StageSession::Tappables() const {
     return paths;
 }
 
-RunResult StageSession::Play(const std::vector<TapAction>& taps, double maxSeconds) {
+RunResult StagePlayer::Play(const std::vector<TapAction>& taps, double maxSeconds) {
     RunResult result;
     if (startError_) {
         result.detail = *startError_;
         return result;
     }
-    if (played_) throw std::logic_error("a stage session plays one run");
+    if (played_) throw std::logic_error("a stage player plays one run");
     played_ = true;
     // The steps of docs/stages.md: each tap at its frame, or at once after the previous one while
     // that one is still being made (a tap takes two frames).
@@ -287,7 +296,7 @@ RunResult Decode(const std::string& text) {
 
 }  // namespace
 
-std::vector<RunResult> StageSession::PlayForked(const std::vector<std::vector<TapAction>>& runs,
+std::vector<RunResult> StagePlayer::PlayForked(const std::vector<std::vector<TapAction>>& runs,
                                                 double maxSeconds, int jobs) {
     std::vector<RunResult> results(runs.size());
     if (startError_) {
@@ -297,7 +306,7 @@ std::vector<RunResult> StageSession::PlayForked(const std::vector<std::vector<Ta
     if (ThreadCount() != 1) {
         // A copy of a process keeps only the forking thread; without a fork each run opens the stage anew.
         for (std::size_t i = 0; i < runs.size(); ++i)
-            results[i] = StageSession(stageKey_, options_).Play(runs[i], maxSeconds);
+            results[i] = StagePlayer(stageKey_, options_).Play(runs[i], maxSeconds);
         return results;
     }
     std::fflush(nullptr);
