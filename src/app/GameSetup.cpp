@@ -98,6 +98,7 @@ GameWorld MakeGameWorld(ComponentRegistry& registry, GameSetupOptions options) {
     AssetCatalogueOptions catalogueOptions;
     catalogueOptions.policy =
         options.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
+    catalogueOptions.workerThreads = options.assetWorkerThreads;
     g.catalogue = &world.AddSystem<AssetCatalogue>(world, catalogueOptions);
     AssetCatalogue& catalogue = *g.catalogue;
     RegisterGltfAssetKind(catalogue.kinds());
