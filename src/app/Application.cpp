@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -13,10 +15,12 @@
 #include "classic/ClassicComponents.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/cloud/AnalyticsClient.h"
 #include "platform/cloud/CloudInstallation.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/World.h"
+#include "platform/device/DeviceService.h"
 #include "platform/device/FixedClock.h"
 #include "platform/device/HeadlessDevice.h"
 #include "platform/device/PlatformDevice.h"
@@ -64,8 +68,12 @@ std::vector<std::filesystem::path> GeneratedManifests(const std::filesystem::pat
 
 }  // namespace
 
-std::filesystem::path Application::DefaultAssetsDir() { return EMBERWALK_ASSETS_DIR; }
-std::filesystem::path Application::DefaultGeneratedAssetsDir() { return EMBERWALK_GENERATED_ASSETS_DIR; }
+std::filesystem::path Application::DefaultAssetsDir() {
+    return EMBERWALK_ASSETS_DIR;
+}
+std::filesystem::path Application::DefaultGeneratedAssetsDir() {
+    return EMBERWALK_GENERATED_ASSETS_DIR;
+}
 
 ApplicationOptions Application::HeadlessOptions(const Scenario& scenario,
                                                 const std::optional<std::filesystem::path>& assets) {
@@ -98,6 +106,7 @@ Application::Application(ApplicationOptions options)
     setup.mixerGroups = settings_.mixerGroups;
     setup.ads = options_.ads;
     setup.images = options_.images;
+    setup.assetWorkerThreads = options_.assetWorkerThreads;
     setup.manifests.push_back(options_.assetsDir / "catalogue.json");
     for (const auto& manifest : GeneratedManifests(options_.generatedAssetsDir))
         setup.manifests.push_back(manifest);
@@ -126,8 +135,9 @@ Application::Application(ApplicationOptions options)
     world_ = std::move(game.world);
     world_->scenes().AddFolder(options_.assetsDir / "scenes");
     input_ = game.input;
-    AddOnlineClients(*world_, OnlineOptions{server, options_.relayPort, options_.relayTimeoutMs,
-                                            std::move(installation)});
+    if (options_.onlineClients)
+        AddOnlineClients(*world_, OnlineOptions{server, options_.relayPort, options_.relayTimeoutMs,
+                                                std::move(installation)});
     game.ads->SetUnreadyPlacements(options_.adsNoFill);
     renderer_ = game.renderer;
 
@@ -156,17 +166,47 @@ Application::~Application() {
     }
 }
 
-void Application::HeadlessFrame() { world_->Frame(kHeadlessFrameTime); }
+void Application::HeadlessFrame() {
+    if (!StandingStill()) world_->Frame(kHeadlessFrameTime);
+}
 
 void Application::PresentFrame() {
+    if (StandingStill()) return;
     world_->Frame(kHeadlessFrameTime);
     if (window_ && renderer_->HasGpu()) window_->SwapBuffers();
 }
 
+bool Application::ShowPlayedFrame() {
+    if (!window_ || options_.headless) return true;
+    if (renderer_->HasGpu()) window_->SwapBuffers();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_QUIT) return false;
+    return true;
+}
+
 void Application::QueuePointer(PointerAction action, Vec2 topLeft) {
     const Vec2 bottomLeft{topLeft.x, static_cast<float>(input_->ScreenHeight()) - topLeft.y};
-    const auto kind = action == PointerAction::Down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+    const auto kind =
+        action == PointerAction::Down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
     input_->Queue(InputEvent::Finger(kind, 0, bottomLeft));
+}
+
+void Application::SetFocused(bool focused) {
+    focused_ = focused;
+    const bool still = StandingStill();
+    if (still == soundPaused_) return;
+    soundPaused_ = still;
+    if (auto* mixer = world_->GetSystem<AudioMixer>()) mixer->SetDevicePaused(still);
+}
+
+bool Application::StandingStill() const {
+    return !focused_ && world_->activeSceneName() == SceneName::Classic;
+}
+
+bool Application::QuitRequested() const {
+    const auto* device = world_->GetSystem<DeviceService>();
+    return device && device->device().QuitRequested();
 }
 
 void Application::AdvanceClock(double seconds) {
@@ -232,6 +272,9 @@ int Application::RunInteractive(const InteractiveOptions& options) {
             loop.screenshots = options.screenshots;
             if (auto* ui = app.world().GetSystem<UiSystem>())
                 loop.onEvent = [ui](const SDL_Event& e) { ui->HandleSdlEvent(e); };
+            loop.onFocusChanged = [&app](bool focused) { app.SetFocused(focused); };
+            loop.standingStill = [&app] { return app.StandingStill(); };
+            loop.quitRequested = [&app] { return app.QuitRequested(); };
             return RunWindowedLoop(app.world(), *app.window_, *app.renderer_, *app.input_, loop);
         }
     }
@@ -257,7 +300,8 @@ int Application::RunInteractive(const InteractiveOptions& options) {
         if (!shots.empty() && nextShot == shots.size()) break;
     }
     std::printf("emberwalk %s: headless demo ran %llu frames in scene '%s' (%zu objects)\n",
-                app.settings().version.c_str(), static_cast<unsigned long long>(app.world().time().frameCount()),
+                app.settings().version.c_str(),
+                static_cast<unsigned long long>(app.world().time().frameCount()),
                 app.world().activeSceneName().c_str(), app.world().ObjectCount());
     return status;
 }

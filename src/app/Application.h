@@ -60,6 +60,11 @@ struct ApplicationOptions {
     // pixels on the GPU alone; SizeOnly spares a headless run that takes no screenshot even that,
     // and Screenshot then refuses.
     ImageContent images = ImageContent::Encoded;
+    // Threads reading asset files; 0 reads them on the main thread (see GameSetupOptions).
+    int assetWorkerThreads = 1;
+    // The realtime client and the record store, each with its worker thread. A run that talks to no
+    // server and forks copies of itself (the stage tool) goes without them: a copy keeps no thread.
+    bool onlineClients = true;
 };
 
 // What a run without a scenario does: the scene it opens and the screenshots it writes.
@@ -71,7 +76,7 @@ struct InteractiveOptions {
     std::optional<std::string> stage;
     std::vector<std::pair<std::uint64_t, std::filesystem::path>> screenshots;  // frame, PNG file
     TestAdMode ads = TestAdMode::Ready;
-    std::optional<std::string> server;  // the game's server; else the data folder's setting
+    std::optional<std::string> server;            // the game's server; else the data folder's setting
     std::uint16_t relayPort = kDefaultRelayPort;  // the server's room relay (UDP) port
 };
 
@@ -98,10 +103,13 @@ public:
     const ProjectSettings& settings() const { return settings_; }
     ComponentRegistry& registry() { return registry_; }
 
-    // One headless frame of exactly kHeadlessFrameTime.
+    // One headless frame of exactly kHeadlessFrameTime; none while the application stands still.
     void HeadlessFrame();
     // One frame of kHeadlessFrameTime, shown in the window when there is one.
     void PresentFrame();
+    // Shows the frame just played in the window, if there is one, and lets the window answer its
+    // events (a run played by the scenario runner, watched in a window); false once it is closed.
+    bool ShowPlayedFrame();
     // The headless screen in pixels.
     Vec2 screenSize() const {
         return {static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)};
@@ -110,6 +118,13 @@ public:
     void QueuePointer(PointerAction action, Vec2 topLeftPixels);
     // Moves the headless clock on.
     void AdvanceClock(double seconds);
+    // The window's focus. While it is away (minimised, another application in front) Classic
+    // stands still: no frame runs and the sound pauses, so play resumes where it was and nothing
+    // happens meanwhile; other scenes go on (a versus race does not wait for the player).
+    void SetFocused(bool focused);
+    bool StandingStill() const;
+    // The game asked to quit (the device's Quit).
+    bool QuitRequested() const;
     HeadlessDevice* headlessDevice() { return headlessDevice_; }
     Renderer& renderer() { return *renderer_; }
     // Draws the world as it is now into a PNG file (headless runs draw offscreen, starting GL at the
@@ -128,6 +143,8 @@ private:
     Input* input_ = nullptr;
     HeadlessDevice* headlessDevice_ = nullptr;
     FixedClock* clock_ = nullptr;
+    bool focused_ = true;
+    bool soundPaused_ = false;
     std::unique_ptr<Window> window_;  // windowed runs, and headless ones once they draw offscreen
     Renderer* renderer_ = nullptr;
     std::filesystem::path ownedDataDir_;  // removed at the end when we made it

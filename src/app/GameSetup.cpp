@@ -27,6 +27,7 @@
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/input/Input.h"
+#include "platform/net/NetRegistration.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GltfLoader.h"
@@ -55,6 +56,7 @@ namespace {
 void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterUiComponents(registry);
     RegisterAnimComponents(registry);
+    RegisterNetComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterAudioComponents(registry);
     RegisterRenderComponents(registry);
@@ -98,6 +100,7 @@ GameWorld MakeGameWorld(ComponentRegistry& registry, GameSetupOptions options) {
     AssetCatalogueOptions catalogueOptions;
     catalogueOptions.policy =
         options.headless ? AssetCompletionPolicy::Deterministic : AssetCompletionPolicy::WhenReady;
+    catalogueOptions.workerThreads = options.assetWorkerThreads;
     g.catalogue = &world.AddSystem<AssetCatalogue>(world, catalogueOptions);
     AssetCatalogue& catalogue = *g.catalogue;
     RegisterGltfAssetKind(catalogue.kinds());

@@ -43,6 +43,9 @@ struct GameSetupOptions {
     std::unique_ptr<AnalyticsClient> analytics;
     // What "image" assets hold: a world that never draws needs only the pictures' sizes.
     ImageContent images = ImageContent::Pixels;
+    // Threads reading asset files. 0 reads them on the main thread, so a process that forks copies of
+    // itself mid-run (the stage tool's search) holds no thread the copies would lack.
+    int assetWorkerThreads = 1;
 };
 
 // The world and the systems its callers reach directly.

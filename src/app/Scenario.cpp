@@ -56,7 +56,8 @@ step::Net ParseNetStep(const OrderedJson& v, const std::string& source, const st
             Fail(source, f, "expected connect, join, leave, disconnect or {\"room\": ..., \"player\": ...}");
         return step::Net{action, {}, {}};
     }
-    if (!v.is_object() || v.empty()) Fail(source, f, "expected an action or {\"room\": ..., \"player\": ...}");
+    if (!v.is_object() || v.empty())
+        Fail(source, f, "expected an action or {\"room\": ..., \"player\": ...}");
     step::Net net;
     for (const auto& [key, value] : v.items()) {
         if (key != "room" && key != "player") Fail(source, f + "." + key, "unknown key");
@@ -70,9 +71,9 @@ step::Net ParseNetStep(const OrderedJson& v, const std::string& source, const st
 ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const std::string& field,
                        Vec2 screen) {
     if (!s.is_object() || s.empty()) Fail(source, field, "expected an object with one step kind");
-    const std::set<std::string> kinds = {"frames",        "seconds",    "tap", "click",    "tap_object", "until",
-                                         "advance_clock", "screenshot", "ads", "snapshot", "net",
-                                         "type"};
+    const std::set<std::string> kinds = {"frames", "seconds",       "tap",        "click", "tap_object",
+                                         "until",  "advance_clock", "screenshot", "ads",   "snapshot",
+                                         "net",    "type",          "key",        "focus"};
     std::string kind;
     for (const auto& [key, v] : s.items()) {
         if (key == "max_frames") continue;
@@ -81,7 +82,8 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
         kind = key;
     }
     if (kind.empty()) Fail(source, field, "expected a step kind");
-    if (kind != "until" && s.contains("max_frames")) Fail(source, field + ".max_frames", "only an until step has it");
+    if (kind != "until" && s.contains("max_frames"))
+        Fail(source, field + ".max_frames", "only an until step has it");
     const std::string f = field + "." + kind;
     const OrderedJson& v = s[kind];
     if (kind == "frames") return step::Frames{Count(v, source, f)};
@@ -107,6 +109,15 @@ ScenarioStep ParseStep(const OrderedJson& s, const std::string& source, const st
     if (kind == "snapshot") return step::Snapshot{TextField(v, source, f)};
     if (kind == "net") return ParseNetStep(v, source, f);
     if (kind == "type") return step::Type{TextField(v, source, f)};
+    if (kind == "key") {
+        std::string name = TextField(v, source, f);
+        if (name != "Escape") Fail(source, f, "expected \"Escape\", the key the game answers");
+        return step::Key{std::move(name)};
+    }
+    if (kind == "focus") {
+        if (!v.is_boolean()) Fail(source, f, "expected true (focus back) or false (focus lost)");
+        return step::Focus{v.get<bool>()};
+    }
     if (kind == "until") {
         if (!s.contains("max_frames")) Fail(source, field + ".max_frames", "an until step needs max_frames");
         return step::Until{TextField(v, source, f), Count(s["max_frames"], source, field + ".max_frames")};
@@ -126,7 +137,8 @@ Scenario Scenario::Parse(const OrderedJson& doc, const std::string& source) {
         if (!keys.count(key)) Fail(source, key, "unknown key");
     Scenario sc;
     sc.source = source;
-    if (doc.contains("data_dir")) sc.dataDir = std::filesystem::path(TextField(doc["data_dir"], source, "data_dir"));
+    if (doc.contains("data_dir"))
+        sc.dataDir = std::filesystem::path(TextField(doc["data_dir"], source, "data_dir"));
     if (doc.contains("clock")) {
         const OrderedJson& c = doc["clock"];
         if (!c.is_object()) Fail(source, "clock", "expected {\"utc\": ..., \"local_date\": ...}");
@@ -222,9 +234,9 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
 }
 
 std::string DescribeStep(std::size_t index, const ScenarioStep& s) {
-    static constexpr const char* kNames[] = {"frames",        "seconds",    "tap", "click",    "tap_object", "until",
-                                             "advance_clock", "screenshot", "ads", "snapshot", "net",
-                                             "type"};
+    static constexpr const char* kNames[] = {"frames", "seconds",       "tap",        "click", "tap_object",
+                                             "until",  "advance_clock", "screenshot", "ads",   "snapshot",
+                                             "net",    "type",          "key",        "focus"};
     return "steps[" + std::to_string(index) + "] (" + kNames[s.index()] + ")";
 }
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/ads/TestAdMode.h"
-#include "platform/core/Math.h"
 #include "platform/core/DataFile.h"
+#include "platform/core/Math.h"
 
 namespace ew {
 
@@ -24,17 +24,34 @@ public:
 };
 
 namespace step {
-struct Frames { int count; };
-struct Seconds { double seconds; };
-struct Tap { Vec2 point; };  // pixels of the scenario's screen, origin top-left
-struct Click { std::string path; };
-struct TapObject { std::string path; };
-struct Until { std::string condition; int maxFrames; };
-struct AdvanceClock { double seconds; };
+struct Frames {
+    int count;
+};
+struct Seconds {
+    double seconds;
+};
+struct Tap {
+    Vec2 point;
+};  // pixels of the scenario's screen, origin top-left
+struct Click {
+    std::string path;
+};
+struct TapObject {
+    std::string path;
+};
+struct Until {
+    std::string condition;
+    int maxFrames;
+};
+struct AdvanceClock {
+    double seconds;
+};
 struct Screenshot {
     std::filesystem::path path;
 };  // absolute, or relative to the file's folder
-struct Ads { TestAdMode mode; };  // the ad network answers so from now on
+struct Ads {
+    TestAdMode mode;
+};  // the ad network answers so from now on
 struct Snapshot {
     std::string label;
 };  // the watched objects as they are now, into the report
@@ -46,12 +63,22 @@ struct Net {
     OrderedJson player;
 };
 // Text typed into the focused input field, as a keyboard enters it (the field keeps the focus).
-struct Type { std::string text; };
+struct Type {
+    std::string text;
+};
+// A key pressed and released: "Escape" (a phone's back key) is the one the game answers.
+struct Key {
+    std::string name;
+};
+// The window's focus lost (false) or back (true).
+struct Focus {
+    bool focused;
+};
 }  // namespace step
 
-using ScenarioStep =
-    std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject, step::Until,
-                 step::AdvanceClock, step::Screenshot, step::Ads, step::Snapshot, step::Net, step::Type>;
+using ScenarioStep = std::variant<step::Frames, step::Seconds, step::Tap, step::Click, step::TapObject,
+                                  step::Until, step::AdvanceClock, step::Screenshot, step::Ads,
+                                  step::Snapshot, step::Net, step::Type, step::Key, step::Focus>;
 
 struct Scenario {
     static constexpr int kScreenWidth = 1080;

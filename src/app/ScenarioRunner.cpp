@@ -112,18 +112,20 @@ std::function<bool()> ScenarioRunner::ParseCondition(const std::string& text) co
 }
 
 void ScenarioRunner::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !stopped_; ++i) {
         app_.HeadlessFrame();
         ++frames_;
         for (const auto& watcher : watchers_) watcher();
+        stopped_ = stop_ && stop_();
     }
 }
 
 void ScenarioRunner::Tap(Vec2 topLeftPixels) {
     app_.QueuePointer(PointerAction::Down, topLeftPixels);
     RunFrames(1);
+    // A run stopped on the pointer's down frame still lifts it, so the input ends as a tap does.
     app_.QueuePointer(PointerAction::Up, topLeftPixels);
-    RunFrames(1);
+    if (!stopped_) RunFrames(1);
 }
 
 std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
@@ -143,10 +145,10 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
         Tap(*p.point);
     } else if (auto* until = std::get_if<step::Until>(&s)) {
         const auto test = ParseCondition(until->condition);
-        for (int i = 0; !test(); ++i) {
+        for (int i = 0; !test() && !stopped_; ++i) {
             if (i == until->maxFrames)
-                return "condition '" + until->condition + "' not met within " + std::to_string(until->maxFrames) +
-                       " frames";
+                return "condition '" + until->condition + "' not met within " +
+                       std::to_string(until->maxFrames) + " frames";
             RunFrames(1);
         }
     } else if (auto* clock = std::get_if<step::AdvanceClock>(&s)) {
@@ -160,6 +162,11 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
         if (!ui || !ui->focusedField()) return std::string("no input field has the focus");
         ui->TypeText(typed->text);
         RunFrames(1);
+    } else if (std::holds_alternative<step::Key>(s)) {
+        if (UiSystem* ui = app_.world().GetSystem<UiSystem>()) ui->RequestBack();
+        RunFrames(1);
+    } else if (auto* focus = std::get_if<step::Focus>(&s)) {
+        app_.SetFocused(focus->focused);
     } else if (auto* ads = std::get_if<step::Ads>(&s)) {
         if (auto* network = app_.world().GetSystem<TestAdNetwork>()) network->SetMode(ads->mode);
     }
@@ -168,6 +175,13 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
 }
 
 ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
+    Begin(scenario);
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i)
+        if (!PlayStep(i, scenario.steps[i])) break;
+    return End();
+}
+
+void ScenarioRunner::Begin(const Scenario& scenario) {
     // Refuse what cannot run before anything runs.
     for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
         const ScenarioStep& s = scenario.steps[i];
@@ -200,37 +214,43 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
         for (const auto& [key, value] : scenario.save) save.SetString(key, value);
         save.Save();
     }
+    scenario_ = scenario;
+    result_ = ScenarioResult{};
+    failed_ = OrderedJson();
+    snapshots_ = OrderedJson::array();
     if (stageKey)
         OpenStage(app_.world(), *stageKey);
     else
         app_.world().LoadSceneNow(scenario.scene);
+}
 
-    ScenarioResult result;
-    OrderedJson failed;  // null
-    // The watched objects at each snapshot step, and at each screenshot when something is watched.
-    OrderedJson snapshots = OrderedJson::array();
-    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
-        std::optional<std::string> reason;
-        try {
-            reason = Play(scenario.steps[i]);
-        } catch (const std::exception& e) {
-            reason = std::string("the game stopped with an error: ") + e.what();
-        }
-        const ScenarioStep& played = scenario.steps[i];
-        if (!reason && (std::holds_alternative<step::Snapshot>(played) ||
-                        (std::holds_alternative<step::Screenshot>(played) && !scenario.watch.empty()))) {
-            OrderedJson shot{{"step", i}, {"frame", frames_}};
-            if (const auto* snap = std::get_if<step::Snapshot>(&played)) shot["label"] = snap->label;
-            shot["watch"] = WatchObjects(app_.world(), scenario.watch);
-            snapshots.push_back(std::move(shot));
-        }
-        if (reason) {
-            failed = OrderedJson{{"index", i}, {"reason", *reason}};
-            result.passed = false;
-            result.message = scenario.source + ": " + DescribeStep(i, scenario.steps[i]) + ": " + *reason;
-            break;
-        }
+bool ScenarioRunner::PlayStep(std::size_t i, const ScenarioStep& played) {
+    if (!result_.passed || stopped_) return false;
+    std::optional<std::string> reason;
+    try {
+        reason = Play(played);
+    } catch (const std::exception& e) {
+        reason = std::string("the game stopped with an error: ") + e.what();
     }
+    if (!reason && (std::holds_alternative<step::Snapshot>(played) ||
+                    (std::holds_alternative<step::Screenshot>(played) && !scenario_.watch.empty()))) {
+        OrderedJson shot{{"step", i}, {"frame", frames_}};
+        if (const auto* snap = std::get_if<step::Snapshot>(&played)) shot["label"] = snap->label;
+        shot["watch"] = WatchObjects(app_.world(), scenario_.watch);
+        snapshots_.push_back(std::move(shot));
+    }
+    if (reason) {
+        failed_ = OrderedJson{{"index", i}, {"reason", *reason}};
+        result_.passed = false;
+        result_.message = scenario_.source + ": " + DescribeStep(i, played) + ": " + *reason;
+        return false;
+    }
+    return !stopped_;
+}
+
+ScenarioResult ScenarioRunner::End() {
+    ScenarioResult result = std::move(result_);
+    result.stopped = stopped_;
     // Read before the log is taken: a first use that finds an unreadable file logs it.
     SaveData& save = SaveData::Of(app_.world());
     OrderedJson saved = OrderedJson::object();
@@ -239,13 +259,13 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
     report["frames"] = frames_;
     report["scene"] = app_.world().activeSceneName();
     report["log"] = app_.world().logLines();
-    report["failed_step"] = failed;
+    report["failed_step"] = failed_;
     report["save"] = std::move(saved);
     if (const auto* analytics = app_.world().GetSystem<AnalyticsManager>())
         report["analytics"] = analytics->Sent();
     for (const auto& section : sections_) section(report);
-    if (!scenario.watch.empty()) report["watch"] = WatchObjects(app_.world(), scenario.watch);
-    if (!snapshots.empty()) report["snapshots"] = std::move(snapshots);
+    if (!scenario_.watch.empty()) report["watch"] = WatchObjects(app_.world(), scenario_.watch);
+    if (!snapshots_.empty()) report["snapshots"] = std::move(snapshots_);
     return result;
 }
 

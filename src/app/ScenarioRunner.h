@@ -20,6 +20,7 @@ struct ScenarioResult {
     OrderedJson report;
     bool passed = true;
     std::string message;  // why the run stopped early; empty when it passed
+    bool stopped = false;  // the stop condition held, so the steps after it were not played
 };
 
 class ScenarioRunner {
@@ -53,8 +54,23 @@ public:
     // The renderer answers screenshot steps; without it they are refused before the run starts.
     void SetScreenshotTaker(ScreenshotTaker taker) { screenshotTaker_ = std::move(taker); }
 
+    // Checked after every frame: once it holds, the step being played ends there and no further
+    // step is played (the run still passes). Tools use it to end a run at its outcome.
+    void SetStopCondition(std::function<bool()> stop) { stop_ = std::move(stop); }
+
     // Checks every step (throws ScenarioError naming it), opens the scene, plays the steps.
+    // The same as Begin, PlayStep for each step until one returns false, and End.
     ScenarioResult Run(const Scenario& scenario);
+
+    // A run step by step, for a caller that decides the steps as it goes: Begin checks the
+    // scenario's steps and opens its scene; PlayStep plays one step (of the scenario or any other,
+    // index naming it in messages) and returns false when it failed or the stop condition held;
+    // End writes the report.
+    void Begin(const Scenario& scenario);
+    bool PlayStep(std::size_t index, const ScenarioStep& step);
+    ScenarioResult End();
+    bool stopped() const { return stopped_; }
+    long long frames() const { return frames_; }
 
 private:
     std::function<bool()> ParseCondition(const std::string& text) const;
@@ -70,7 +86,14 @@ private:
     Locator uiLocator_;
     Locator objectLocator_;
     ScreenshotTaker screenshotTaker_;
+    std::function<bool()> stop_;
     long long frames_ = 0;
+    bool stopped_ = false;
+    // The run between Begin and End.
+    Scenario scenario_;
+    ScenarioResult result_;
+    OrderedJson failed_;     // null until a step fails
+    OrderedJson snapshots_;  // the watched objects at each snapshot step (and screenshot, when watched)
 };
 
 }  // namespace ew

@@ -8,6 +8,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiTree.h"
 
 namespace ew {
 
@@ -39,12 +40,16 @@ OrderedJson Describe(const World& world, const GameObject& object) {
             {{"type", type->name}, {"enabled", component.enabled()}, {"fields", std::move(fields)}});
     }
     const Vec3 p = object.transform().position();
-    return {{"active", object.activeSelf()},
-            {"activeInHierarchy", object.activeInHierarchy()},
-            {"tag", object.tag},
-            {"layer", world.layers().NameOf(object.layer())},
-            {"position", {p.x, p.y, p.z}},
-            {"components", std::move(components)}};
+    OrderedJson described = {{"active", object.activeSelf()},
+                             {"activeInHierarchy", object.activeInHierarchy()},
+                             {"tag", object.tag},
+                             {"layer", world.layers().NameOf(object.layer())},
+                             {"position", {p.x, p.y, p.z}}};
+    // Layout places UI objects by their RectTransform, not by the position above.
+    if (const auto rect = ScreenRectOf(object))
+        described["screenRect"] = {rect->x, rect->y, rect->width, rect->height};
+    described["components"] = std::move(components);
+    return described;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/core/World.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTweens.h"
 
 namespace ew {
 
@@ -19,12 +21,17 @@ void RewardMovie::Start() {
     StartLoop([this](TweenManager& t) { return t.Scale(transform(), 1.2f, 0.8f).SetEase(Ease::OutQuart); });
 }
 
+// These two move a UI widget, which layout places by its anchoredPosition.
 void ItemAnimation::OnEnable() {
-    StartLoop([this](TweenManager& t) { return t.LocalJump(transform(), Vec3{0, 100, 0}, 5, 1, 0.7f); });
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    StartLoop([rt](TweenManager& t) { return UiLocalJump(t, *rt, Vec2{0, 100}, 5, 1, 0.7f); });
 }
 
 void PortionAnimation::OnEnable() {
-    StartLoop([this](TweenManager& t) { return t.MoveX(transform(), transform().position().x + 0.1f, 2); });
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    StartLoop([rt](TweenManager& t) { return UiMoveX(t, *rt, rt->anchoredPosition.x + 0.1f, 2); });
 }
 
 void ModeAnimation::OnEnable() {

@@ -7,14 +7,26 @@
 #include "platform/core/World.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree.h"
+#include "platform/ui/UiTweens.h"
 
 namespace ew {
+
+namespace {
+
+Vec3 CanvasPoint3(const GameObject& object, Vec3 otherwise) {
+    const auto p = CanvasPointOf(object);
+    return p ? Vec3{p->x, p->y, 0} : otherwise;
+}
+
+}  // namespace
 
 void CoinAnimation::Awake() {
     // 1.
     coinImg = world().FindWithTag(Tag::CoinImg);
-    if (GameObject* icon = coinImg.Get()) coinImgPos = icon->transform().position();
-    coinStartPos = transform().position();
+    if (GameObject* icon = coinImg.Get()) coinImgPos = CanvasPoint3(*icon, coinImgPos);
+    coinStartPos = CanvasPoint3(gameObject(), coinStartPos);
     coinStartScale = transform().localScale();
 }
 
@@ -26,9 +38,14 @@ void CoinAnimation::OnEnable() {
     auto* tweens = world().GetSystem<TweenManager>();
     if (!tweens) return;
     // 2.
-    _tween = tweens->Path(transform(), {MiddlePoint(), coinImgPos}, kFlightSeconds, PathType::CatmullRom)
-                 .SetEase(Ease::OutQuad);
-    scale_ = tweens->Scale(transform(), coinStartScale * 0.5f, kFlightSeconds).OnComplete([this] { CoinMove(); });
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+        const Vec3 middle = MiddlePoint();
+        _tween = UiPath(*tweens, *rt, {{middle.x, middle.y}, {coinImgPos.x, coinImgPos.y}}, kFlightSeconds,
+                        PathType::CatmullRom)
+                     .SetEase(Ease::OutQuad);
+    }
+    scale_ =
+        tweens->Scale(transform(), coinStartScale * 0.5f, kFlightSeconds).OnComplete([this] { CoinMove(); });
 }
 
 void CoinAnimation::OnDisable() {
@@ -43,7 +60,9 @@ void CoinAnimation::CoinMove() {
     _tween.Kill();
     // Put back while hidden, so showing it again flies from the start.
     gameObject().SetActive(false);
-    transform().SetPosition(coinStartPos);
+    if (auto* rt = gameObject().GetComponent<RectTransform>())
+        rt->anchoredPosition =
+            AnchoredPositionAt(gameObject(), {coinStartPos.x, coinStartPos.y}).value_or(rt->anchoredPosition);
     transform().SetLocalScale(coinStartScale);
 }
 

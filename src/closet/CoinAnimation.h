@@ -2,7 +2,9 @@
 // A coin that flies to the coin counter's icon (the object tagged "CoinImg") each time it is shown:
 // along a Catmull-Rom curve through a point beside the icon, in 0.7 s (out-quad), shrinking to half
 // its scale meanwhile; when the shrink ends (CoinMove) it plays the coin sound, hides and goes back to
-// its start. CoinAnimation2 bends its curve through another middle point.
+// its start. CoinAnimation2 bends its curve through another middle point. The coin and the icon are
+// UI objects under different parents: coinImgPos and coinStartPos are their pivots in the canvas's
+// units (y up from its bottom-left, z 0), and the flight moves the coin's anchoredPosition.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"

@@ -2,6 +2,7 @@
 #include "menu/Close.h"
 #include "menu/DontDestroy.h"
 #include "menu/HomeReturn.h"
+#include "menu/QuitQuestion.h"
 #include "menu/LifePanel.h"
 #include "menu/LockIcon.h"
 #include "menu/MenuButton.h"
@@ -22,6 +23,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<Pause>("Pause");
     registry.Register<HomeReturn>("HomeReturn");
+    registry.Register<QuitQuestion>("QuitQuestion");
     registry.Register<LockIcon>("LockIcon");
     registry.Register<LifePanel>("LifePanel");
 }

@@ -17,6 +17,7 @@
 #include "app/ScenarioRunner.h"
 #include "foundation/Serialization.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "progression/CharacterCatalog.h"
 #include "progression/CloakCharacter.h"
@@ -46,8 +47,8 @@ struct Played {
 
 Scenario Make(const std::string& save, const std::string& steps, const std::string& watch = "[]",
               const std::string& clock = "") {
-    std::string doc = R"({"scene": "Load", "save": )" + save + R"(, "steps": [)" + steps +
-                      R"(], "watch": )" + watch;
+    std::string doc =
+        R"({"scene": "Load", "save": )" + save + R"(, "steps": [)" + steps + R"(], "watch": )" + watch;
     if (!clock.empty()) doc += R"(, "clock": )" + clock;
     return Scenario::Parse(Json::parse(doc + "}"), "closet.json");
 }
@@ -89,14 +90,15 @@ OrderedJson Watched(const ScenarioResult& r, const std::string& path) {
 }
 
 CloakCharacter StoredCharacter(const ScenarioResult& r, int charNo) {
-    const auto list = Serialization<CloakCharacter>::FromJson(OrderedJson::parse(Saved(r, "CHARACTER"))).ToList();
+    const auto list =
+        Serialization<CloakCharacter>::FromJson(OrderedJson::parse(Saved(r, "CHARACTER"))).ToList();
     return list.at(static_cast<std::size_t>(charNo));
 }
 
 // A save of a player who has cleared 10 stages and has claimed today's login bonus already.
 std::string SaveWith(const std::string& extra) {
-    return std::string(R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "LAST_GET_DATE": ")") + kToday + "\"" +
-           (extra.empty() ? "" : ", " + extra) + "}";
+    return std::string(R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "LAST_GET_DATE": ")") + kToday +
+           "\"" + (extra.empty() ? "" : ", " + extra) + "}";
 }
 
 std::filesystem::path FreshFolder() {
@@ -111,9 +113,9 @@ std::filesystem::path FreshFolder() {
 // --- the closet ---------------------------------------------------------------------------------
 
 TEST(ClosetScenario, OpeningShowsTheGridTheChosenCharacterOnItsStandAndPlaysTheClosetMusic) {
-    const Played run = Play(Make(SaveWith(R"("COIN": "1234567", "RED_PORTION": "3", "BLUE_PORTION": "12")"),
-                              kCloset,
-                              R"(["Canvas/Chosen/CharName", "Canvas/TopBar/CoinText", "Canvas/TopBar/RedText",
+    const Played run =
+        Play(Make(SaveWith(R"("COIN": "1234567", "RED_PORTION": "3", "BLUE_PORTION": "12")"), kCloset,
+                  R"(["Canvas/Chosen/CharName", "Canvas/TopBar/CoinText", "Canvas/TopBar/RedText",
                                   "Canvas/TopBar/BlueText", "Canvas/CharaGrid/Chara0/Button/Lock",
                                   "Canvas/CharaGrid/Chara35/Button/Lock", "Canvas/Chosen/Reality"])"));
     const ScenarioResult& r = run.result;
@@ -126,7 +128,8 @@ TEST(ClosetScenario, OpeningShowsTheGridTheChosenCharacterOnItsStandAndPlaysTheC
     EXPECT_EQ(Watched(r, "Canvas/CharaGrid/Chara0/Button/Lock")["active"], false);
     EXPECT_EQ(Watched(r, "Canvas/CharaGrid/Chara35/Button/Lock")["active"], true);
     // A common character's strip is one unit wide.
-    EXPECT_EQ(Field(Watched(r, "Canvas/Chosen/Reality"), "RectTransform", "sizeDelta"), OrderedJson::parse("[120, 120]"));
+    EXPECT_EQ(Field(Watched(r, "Canvas/Chosen/Reality"), "RectTransform", "sizeDelta"),
+              OrderedJson::parse("[120, 120]"));
     EXPECT_EQ(r.report["audio"]["bgm"], "BGM_Cloak");
     EXPECT_TRUE(Heard(r, "voice", "clear_1") || Heard(r, "voice", "clear_2") || Heard(r, "voice", "clear_3"));
     EXPECT_TRUE(Sent(r, AnalyticsConst::KEY_037)) << "the first visit is counted";
@@ -141,9 +144,9 @@ TEST(ClosetScenario, ALockedCharacterShowsItsCounterAndThresholdAndCloseLeavesTh
     const std::string steps = std::string(kCloset) + R"(, {"click": "Canvas/CharaGrid/Chara9/Button"},
         {"until": "active UnlockUI == true", "max_frames": 2}, {"frames": 5}, {"snapshot": "open"},
         {"click": "UnlockUI/Window/Close"}, {"frames": 2}, {"click": "Canvas/CharaGrid/Chara0/Button"})";
-    const Played run = Play(Make(R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "45", "LAST_GET_DATE": "20260101"})",
-                              steps,
-                              R"(["UnlockUI", "UnlockUI/Window/Title", "UnlockUI/Window/LockPanel/Info1", "UnlockUI/Window/LockPanel/Info2",
+    const Played run = Play(Make(
+        R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "45", "LAST_GET_DATE": "20260101"})", steps,
+        R"(["UnlockUI", "UnlockUI/Window/Title", "UnlockUI/Window/LockPanel/Info1", "UnlockUI/Window/LockPanel/Info2",
                                   "UnlockUI/Window/LockPanel/NowNum", "UnlockUI/Window/LockPanel/EndNum",
                                   "UnlockUI/Window/LockPanel/Progress", "UnlockUI/Window/BuyPanel"])"));
     const ScenarioResult& r = run.result;
@@ -154,7 +157,8 @@ TEST(ClosetScenario, ALockedCharacterShowsItsCounterAndThresholdAndCloseLeavesTh
     EXPECT_EQ(Field(open["UnlockUI/Window/LockPanel/Info2"], "Text", "text"), "CLEAR");
     EXPECT_EQ(Field(open["UnlockUI/Window/LockPanel/NowNum"], "Text", "text"), "045");
     EXPECT_EQ(Field(open["UnlockUI/Window/LockPanel/EndNum"], "Text", "text"), "090");
-    EXPECT_NEAR(Field(open["UnlockUI/Window/LockPanel/Progress"], "Slider", "value").get<double>(), 0.5, 1e-6);
+    EXPECT_NEAR(Field(open["UnlockUI/Window/LockPanel/Progress"], "Slider", "value").get<double>(), 0.5,
+                1e-6);
     EXPECT_EQ(open["UnlockUI/Window/BuyPanel"]["active"], false);
     EXPECT_EQ(Watched(r, "UnlockUI")["active"], false) << "closed by its close button";
     EXPECT_TRUE(Heard(r, "se", "SE_PopUP"));
@@ -168,7 +172,8 @@ TEST(ClosetScenario, BuyingTakesExactlyThePriceAndOneCoinShortCannotBuy) {
         {"until": "active UnlockUI == true", "max_frames": 2}, {"frames": 2}, {"snapshot": "panel"},
         {"click": "UnlockUI/Window/BuyPanel/BuyButton"}, {"seconds": 0.5}, {"snapshot": "paused"},
         {"seconds": 1.5})";
-    const std::string watch = R"(["UnlockUI", "UnlockUI/Window/BuyPanel/Price", "UnlockUI/Window/BuyPanel/BuyButton",
+    const std::string watch =
+        R"(["UnlockUI", "UnlockUI/Window/BuyPanel/Price", "UnlockUI/Window/BuyPanel/BuyButton",
                                   "UnlockUI/Window/BuyPanel/Short",
                                   "Canvas/TopBar/CoinText", "Canvas/CharaGrid/Chara24/Button/Lock"])";
     struct Case {
@@ -177,13 +182,15 @@ TEST(ClosetScenario, BuyingTakesExactlyThePriceAndOneCoinShortCannotBuy) {
     };
     for (const Case c : {Case{8000, true}, Case{7999, false}}) {
         SCOPED_TRACE(c.coins);
-        const Played run = Play(Make(SaveWith("\"COIN\": \"" + std::to_string(c.coins) + "\""), steps, watch));
+        const Played run =
+            Play(Make(SaveWith("\"COIN\": \"" + std::to_string(c.coins) + "\""), steps, watch));
         const ScenarioResult& r = run.result;
         ASSERT_PASSED(r);
         const auto& panel = r.report["snapshots"][0]["watch"];
         EXPECT_EQ(Field(panel["UnlockUI/Window/BuyPanel/Price"], "Text", "text"), "8000");
         EXPECT_EQ(Field(panel["UnlockUI/Window/BuyPanel/BuyButton"], "Button", "interactable"), c.bought);
-        EXPECT_EQ(Field(panel["UnlockUI/Window/BuyPanel/Short"], "Text", "text"), c.bought ? "" : "NEED 1 MORE COIN");
+        EXPECT_EQ(Field(panel["UnlockUI/Window/BuyPanel/Short"], "Text", "text"),
+                  c.bought ? "" : "NEED 1 MORE COIN");
         const auto& paused = r.report["snapshots"][1]["watch"];
         // The balance is shown as it was for 0.7 s, then counted to the new one.
         EXPECT_EQ(Field(paused["Canvas/TopBar/CoinText"], "Text", "text"), std::to_string(c.coins));
@@ -242,7 +249,8 @@ TEST(ClosetScenario, TheChoiceIsSavedAtOnceAndIsTheWalkerAfterARestart) {
     list[1]._unlockState = true;  // Logan, as a clear of 10 stages leaves him
     const std::string characters = ToCompactJson(Serialization<CloakCharacter>(list).ToJson());
     const std::string save = R"({"TUTORIAL_CLASSIC": "1", "FIRST_CLASSIC": "1", "REACH_STAGE": "10",
-        "LAST_GET_DATE": "20260101", "CHARACTER": )" + OrderedJson(characters).dump() + "}";
+        "LAST_GET_DATE": "20260101", "CHARACTER": )" +
+                             OrderedJson(characters).dump() + "}";
     const auto folder = FreshFolder();
     Scenario choose = Make(save, std::string(kCloset) + R"(, {"click": "Canvas/CharaGrid/Chara1/Button"},
         {"until": "text Canvas/Chosen/CharName == Logan", "max_frames": 1}, {"frames": 20})");
@@ -300,7 +308,8 @@ TEST(LoginBonusScenario, TheLastDayOfAPageIsHighlightedBottomRightAndTheNextDayO
 TEST(LoginBonusScenario, ACharacterDayAnnouncesTheCharacterInsteadOfTheReceivedWindow) {
     const ScenarioResult r =
         Play(Make(R"({"TUTORIAL_CLASSIC": "1", "TOTAL_LOGIN_DAY": "7", "LAST_GET_DATE": "20251231"})",
-                  std::string(kHome) + kClaim + R"(, {"until": "active Canvas/CharacterUnlockUI == true", "max_frames": 60})",
+                  std::string(kHome) + kClaim +
+                      R"(, {"until": "active Canvas/CharacterUnlockUI == true", "max_frames": 60})",
                   R"(["Canvas/ItemGetUI", "Canvas/LoginBonusUI"])"))
             .result;
     ASSERT_PASSED(r);
@@ -317,7 +326,8 @@ TEST(LoginBonusScenario, APotionBonusStopsAtNinetyNine) {
     const ScenarioResult r =
         Play(Make(R"({"TUTORIAL_CLASSIC": "1", "TOTAL_LOGIN_DAY": "29", "START_DAY": "16",
                       "LAST_GET_DATE": "20251231", "RED_PORTION": "95"})",
-                  std::string(kHome) + kClaim, R"(["Canvas/ItemGetUI/ItemNum", "Canvas/ItemGetUI/ItemName"])"))
+                  std::string(kHome) + kClaim,
+                  R"(["Canvas/ItemGetUI/ItemNum", "Canvas/ItemGetUI/ItemName"])"))
             .result;
     ASSERT_PASSED(r);
     EXPECT_EQ(Saved(r, "RED_PORTION"), "99");
@@ -355,9 +365,9 @@ TEST(LoginBonusScenario, ClosingTheCoinDaysWindowCountsTheHomeCoinLabelUp) {
         {"frames": 36}, {"snapshot": "0.6 s"}, {"frames": 18}, {"snapshot": "0.9 s"}, {"frames": 18},
         {"snapshot": "1.2 s"}, {"frames": 18}, {"snapshot": "1.5 s"}, {"frames": 24}, {"snapshot": "1.9 s"})";
     // Day 1 pays 100 coins.
-    const ScenarioResult r = Play(Make(R"({"TUTORIAL_CLASSIC": "1", "COIN": "50"})", steps,
-                                       R"(["Canvas/CoinBar/CoinText"])"))
-                                 .result;
+    const ScenarioResult r =
+        Play(Make(R"({"TUTORIAL_CLASSIC": "1", "COIN": "50"})", steps, R"(["Canvas/CoinBar/CoinText"])"))
+            .result;
     ASSERT_PASSED(r);
     const auto& snapshots = r.report["snapshots"];
     ASSERT_EQ(snapshots.size(), 6u);
@@ -369,9 +379,10 @@ TEST(LoginBonusScenario, APotionGrantShowsInTheClosetsCounts) {
     const std::string steps = std::string(kHome) + kClaim + R"(, {"click": "Canvas/ItemGetUI/Close"},
         {"click": "Canvas/ScrollHomeUI2/Closet"}, {"until": "scene == Cloak", "max_frames": 5}, {"frames": 10})";
     const ScenarioResult r =
-        Play(Make(R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "TOTAL_LOGIN_DAY": "29", "START_DAY": "16",
+        Play(
+            Make(R"({"TUTORIAL_CLASSIC": "1", "REACH_STAGE": "10", "TOTAL_LOGIN_DAY": "29", "START_DAY": "16",
                       "LAST_GET_DATE": "20251231", "RED_PORTION": "3", "BLUE_PORTION": "4"})",
-                  steps, R"(["Canvas/TopBar/RedText", "Canvas/TopBar/BlueText"])"))
+                 steps, R"(["Canvas/TopBar/RedText", "Canvas/TopBar/BlueText"])"))
             .result;
     ASSERT_PASSED(r);
     EXPECT_EQ(Field(Watched(r, "Canvas/TopBar/RedText"), "Text", "text"), "13");
@@ -387,6 +398,12 @@ constexpr const char* kClear = R"({"until": "classic.walker != null", "max_frame
 constexpr const char* kCoins = R"(["Canvas/ClearUI/ClearCoin/CoinResult", "Canvas/CoinBar/CoinText",
     "Canvas/ClearUI/ClearCoin/Coin1", "Canvas/ClearUI/ClearCoin/Coin2", "Canvas/ClearUI/ClearCoin/Coin3",
     "Canvas/CoinBar/CoinIcon"])";
+
+// The centre of a watched UI object's rectangle on the screen.
+Vec2 CentreOf(const OrderedJson& watched) {
+    const OrderedJson& r = watched.at("screenRect");
+    return {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
+}
 
 bool ShownAtSnapshot(const OrderedJson& snapshot, const std::string& path) {
     return snapshot["watch"][path]["active"].get<bool>();
@@ -414,25 +431,20 @@ TEST(ClearCoinsScenario, CoinsFlyToTheCounterOneAfterAnotherThenTheResultAndTheC
         std::size_t snapshot;
         bool first, second, third;
     };
-    for (const Flight f : {Flight{0, true, false, false}, Flight{1, false, true, false}, Flight{2, false, false, true},
-                           Flight{3, false, false, false}}) {
+    for (const Flight f : {Flight{0, true, false, false}, Flight{1, false, true, false},
+                           Flight{2, false, false, true}, Flight{3, false, false, false}}) {
         SCOPED_TRACE(s[f.snapshot]["label"].get<std::string>());
         EXPECT_EQ(ShownAtSnapshot(s[f.snapshot], coin1), f.first);
         EXPECT_EQ(ShownAtSnapshot(s[f.snapshot], coin2), f.second);
         EXPECT_EQ(ShownAtSnapshot(s[f.snapshot], coin3), f.third);
     }
-    // In flight a coin has left its start for the icon; landed, each is back at its start.
-    const auto& flying = s[0]["watch"][coin1];
-    const OrderedJson icon = s[0]["watch"]["Canvas/CoinBar/CoinIcon"]["position"];
-    EXPECT_EQ(Field(flying, "CoinAnimation", "coinImgPos"), icon) << "the coins aim at the icon tagged CoinImg";
-    EXPECT_NE(flying["position"], Field(flying, "CoinAnimation", "coinStartPos"));
-    const std::pair<std::string, const char*> coins[] = {
-        {coin1, "CoinAnimation"}, {coin2, "CoinAnimation2"}, {coin3, "CoinAnimation"}};
-    for (const auto& [coin, type] : coins) {
-        const OrderedJson start = Field(s[3]["watch"][coin], type, "coinStartPos");
-        ASSERT_TRUE(start.is_array()) << coin;
-        EXPECT_EQ(s[3]["watch"][coin]["position"], start) << coin;
-    }
+    // Layout places the coins: in flight the first has left its place on the panel for the icon;
+    // landed, each is back in its place.
+    const Vec2 icon = CentreOf(s[0]["watch"]["Canvas/CoinBar/CoinIcon"]);
+    const Vec2 rest = CentreOf(s[3]["watch"][coin1]);
+    EXPECT_LT(glm::distance(CentreOf(s[0]["watch"][coin1]), icon), 0.8f * glm::distance(rest, icon));
+    for (const std::string& coin : {coin2, coin3})
+        EXPECT_EQ(s[3]["watch"][coin]["screenRect"], s[0]["watch"][coin]["screenRect"]) << coin;
     int landings = 0;
     for (const auto& clip : r.report["audio"]["heard"]["se"]) landings += clip == "SE_Coins" ? 1 : 0;
     EXPECT_EQ(landings, 3) << "one coin sound per coin";
@@ -452,10 +464,29 @@ TEST(ClearCoinsScenario, CoinsFlyToTheCounterOneAfterAnotherThenTheResultAndTheC
     EXPECT_EQ(Saved(r, "COIN"), "150");
 }
 
+TEST(ClearCoinsScenario, TheFirstCoinReachesTheCounterIconOnTheScreen) {
+    // Snapshot 0 shows the coins in their places before the panel opens.
+    std::string steps =
+        R"({"until": "classic.walker != null", "max_frames": 180}, {"snapshot": "at rest"}, )" +
+        std::string(kClear);
+    for (int i = 0; i < 12; ++i) steps += R"(, {"frames": 4}, {"snapshot": "flying"})";
+    const ScenarioResult r = Play(Make(R"({"TUTORIAL_CLASSIC": "1", "COIN": "100"})", steps, kCoins)).result;
+    ASSERT_PASSED(r);
+    const std::string coin1 = "Canvas/ClearUI/ClearCoin/Coin1";
+    const Vec2 icon = CentreOf(r.report["snapshots"][0]["watch"]["Canvas/CoinBar/CoinIcon"]);
+    const Vec2 rest = CentreOf(r.report["snapshots"][0]["watch"][coin1]);
+    float nearest = glm::distance(rest, icon);
+    for (const auto& snapshot : r.report["snapshots"])
+        if (ShownAtSnapshot(snapshot, coin1))
+            nearest = std::min(nearest, glm::distance(CentreOf(snapshot["watch"][coin1]), icon));
+    EXPECT_LT(nearest, 0.1f * glm::distance(rest, icon)) << "the flight ends on the icon";
+}
+
 TEST(ClearCoinsScenario, TheSameClearTwiceGivesTheSameReport) {
     const std::string steps = std::string(kClear) + R"(, {"frames": 20}, {"snapshot": "flying"},
         {"click": "Canvas/ClearUI/NextStage"}, {"frames": 30}, {"snapshot": "counting"})";
-    const Scenario scenario = Make(R"({"TUTORIAL_CLASSIC": "1", "COIN": "100", "RED_PORTION": "2"})", steps, kCoins);
+    const Scenario scenario =
+        Make(R"({"TUTORIAL_CLASSIC": "1", "COIN": "100", "RED_PORTION": "2"})", steps, kCoins);
     const ScenarioResult first = Play(scenario).result;
     const ScenarioResult second = Play(scenario).result;
     ASSERT_PASSED(first);
@@ -470,7 +501,8 @@ TEST(ClearCoinsScenario, TheRedPotionOfferShowsOnlyWithRedPotionsAndTheirCount) 
     for (const Case c : {Case{"0", false}, Case{"7", true}, Case{"99", true}}) {
         SCOPED_TRACE(c.red);
         const ScenarioResult r =
-            Play(Make(std::string(R"({"TUTORIAL_CLASSIC": "1", "BLUE_PORTION": "5", "RED_PORTION": ")") + c.red + "\"}",
+            Play(Make(std::string(R"({"TUTORIAL_CLASSIC": "1", "BLUE_PORTION": "5", "RED_PORTION": ")") +
+                          c.red + "\"}",
                       std::string(kClear) + R"(, {"frames": 5})",
                       R"(["Canvas/ClearUI/RedPortion", "Canvas/ClearUI/RedPortion/Count",
                           "Canvas/ClearUI/RedPortion/Lock"])"))
@@ -479,7 +511,8 @@ TEST(ClearCoinsScenario, TheRedPotionOfferShowsOnlyWithRedPotionsAndTheirCount) 
         EXPECT_EQ(Watched(r, "Canvas/ClearUI/RedPortion")["active"], c.offered);
         if (!c.offered) continue;
         // The Classic scene's potion button is the red one, whatever blue is held.
-        EXPECT_EQ(Field(Watched(r, "Canvas/ClearUI/RedPortion"), "PortionButton", "portionNum"), std::stoi(c.red));
+        EXPECT_EQ(Field(Watched(r, "Canvas/ClearUI/RedPortion"), "PortionButton", "portionNum"),
+                  std::stoi(c.red));
         EXPECT_EQ(Field(Watched(r, "Canvas/ClearUI/RedPortion/Count"), "Text", "text"),
                   std::string(c.red).size() == 1 ? std::string("0") + c.red : std::string(c.red));
         EXPECT_EQ(Watched(r, "Canvas/ClearUI/RedPortion/Lock")["active"], false);
@@ -488,7 +521,8 @@ TEST(ClearCoinsScenario, TheRedPotionOfferShowsOnlyWithRedPotionsAndTheirCount) 
 
 // --- the lives panel ----------------------------------------------------------------------------
 
-constexpr const char* kLives = R"(["Canvas/ScrollHomeUI2/LifePanel/Life3", "Canvas/ScrollHomeUI2/LifePanel/Life4",
+constexpr const char* kLives =
+    R"(["Canvas/ScrollHomeUI2/LifePanel/Life3", "Canvas/ScrollHomeUI2/LifePanel/Life4",
     "Canvas/ScrollHomeUI2/LifePanel/Life5", "Canvas/ScrollHomeUI2/LifePanel/NextLife"])";
 
 std::string Stamp(std::int64_t secondsAfterStart) {

@@ -116,8 +116,8 @@ TEST(RenderScenario, AGarbledPictureIsNamedOnceInTheLogAndDrawnAsItsPlainColour)
     std::random_device entropy;
     const auto folder = std::filesystem::temp_directory_path() / ("ew-garbled-" + std::to_string(entropy()));
     std::filesystem::create_directories(folder);
-    std::vector<std::uint8_t> red;
-    for (int i = 0; i < 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    std::vector<std::uint8_t> red(16);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
     const std::vector<std::uint8_t> good = assetgen::EncodePng(2, 2, red);
     std::vector<std::uint8_t> garbled = good;
     const auto data = std::search(garbled.begin(), garbled.end(), std::begin("IDAT"), std::end("IDAT") - 1);

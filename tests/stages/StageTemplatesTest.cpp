@@ -1,4 +1,4 @@
-// The stage templates of the catalogue (label "StageTemplate"), loaded through the real catalogue
+// The stage templates the "Load" scene's list names, loaded through the real catalogue
 // with the generated stage models and characters: each is built the way the Classic controller
 // builds it (root tagged "Stage", one spawn marker with a PlayerMoveType, the goal, its front zone
 // and floor, tap targets the tap cast can hit), fits the backdrop room, and is played for real: a
@@ -21,6 +21,7 @@
 #include "classic/GameManager.h"
 #include "classic/PlayerManager.h"
 #include "classic/PlayerMoveType.h"
+#include "foundation/TapFireTable.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFile.h"
@@ -39,8 +40,6 @@ using ::testing::IsSupersetOf;
 constexpr float kFrame = 1.0f / 60.0f;
 // What the tap dispatcher does with a tapped fire or ice block: it is removed this long after the tap.
 constexpr double kBlockRemoveDelay = 1.0;
-const std::vector<std::string> kTapTags = {
-    "FireBlock", "IceBlock", "FireBlockSpread", "InteriorCanFire", "FirePlace", "Candle", "Bomb", "Rocket"};
 
 // The box a stage's colliders must stay in (the Classic camera frames it), in stage coordinates.
 constexpr Vec3 kStageMin{-6, -6, -1};
@@ -53,6 +52,25 @@ LayerTable ProjectLayers() {
     LayerTable layers;
     for (const auto& [index, name] : settings.at("layers").items()) layers.Define(std::stoi(index), name);
     return layers;
+}
+
+// The templates the "Load" scene's list names (the tutorial's, then stages 1-100), each once, in
+// list order: what the game plays, however many stages have landed.
+std::vector<std::string> ListedTemplates() {
+    std::ifstream in(fs::path(EMBERWALK_ASSETS_DIR) / "scenes" / "Load.json");
+    const Json scene = Json::parse(in);
+    std::vector<std::string> keys;
+    std::function<void(const Json&)> visit = [&](const Json& object) {
+        for (const Json& component : object.value("components", Json::array()))
+            if (component.value("type", "") == "Load")
+                for (const char* list : {"_stageTutorialReference", "_stageReference"})
+                    for (const Json& key : component.value(list, Json::array()))
+                        if (std::find(keys.begin(), keys.end(), key.get<std::string>()) == keys.end())
+                            keys.push_back(key.get<std::string>());
+        for (const Json& child : object.value("children", Json::array())) visit(child);
+    };
+    for (const Json& object : scene.at("objects")) visit(object);
+    return keys;
 }
 
 void ForEachInTree(GameObject& go, const std::function<void(GameObject&)>& fn) {
@@ -157,15 +175,15 @@ std::string KeyOf(const std::string& name) {
 
 class StageTemplateTest : public ::testing::TestWithParam<std::string>, public StageWorld {};
 
-TEST(StageTemplateListTest, TheCatalogueLabelsTheTutorialTheFiveStagesAndThePlaceholder) {
+TEST(StageTemplateListTest, TheCatalogueLabelsEveryTemplateTheLoadListNames) {
     StageWorld w;
-    EXPECT_THAT(w.catalogue->KeysWithLabel("StageTemplate"),
-                IsSupersetOf({KeyOf("Tutorial"), KeyOf("001"), KeyOf("002"), KeyOf("003"), KeyOf("004"),
-                              KeyOf("005"), KeyOf("Placeholder")}));
+    const std::vector<std::string> listed = ListedTemplates();
+    ASSERT_THAT(listed, ::testing::Contains(KeyOf("Tutorial")));
+    EXPECT_THAT(w.catalogue->KeysWithLabel("StageTemplate"), IsSupersetOf(listed));
 }
 
 TEST_P(StageTemplateTest, HasWhatTheStageBuildAndTheWalkerRelyOn) {
-    GameObject& stage = BuildStage(KeyOf(GetParam()));
+    GameObject& stage = BuildStage(GetParam());
     Step();
     EXPECT_EQ(stage.tag, "Stage");
 
@@ -203,7 +221,7 @@ TEST_P(StageTemplateTest, HasWhatTheStageBuildAndTheWalkerRelyOn) {
         if (c && !c->isTrigger) {
             EXPECT_EQ(go.layer(), stageLayer) << go.Path();
         }
-        if (std::find(kTapTags.begin(), kTapTags.end(), go.tag) == kTapTags.end()) return;
+        if (!TapFireTable::Find(go.tag)) return;
         ++tapTargets;
         ASSERT_NE(c, nullptr) << go.Path();
         EXPECT_FALSE(c->isTrigger) << go.Path() << ": the tap cast skips triggers";
@@ -213,7 +231,7 @@ TEST_P(StageTemplateTest, HasWhatTheStageBuildAndTheWalkerRelyOn) {
 }
 
 TEST_P(StageTemplateTest, FitsTheCameraBoxAndTheLivingRoomAboveItsFloor) {
-    GameObject& stage = BuildStage(KeyOf(GetParam()));
+    GameObject& stage = BuildStage(GetParam());
     const AssetHandle<Prefab> roomPrefab = LoadPrefab("StageBase/0_Living");
     ASSERT_TRUE(roomPrefab);
     GameObject& room = world->Instantiate(*roomPrefab, roomPrefab->root().position, Quat(1, 0, 0, 0));
@@ -240,8 +258,10 @@ TEST_P(StageTemplateTest, FitsTheCameraBoxAndTheLivingRoomAboveItsFloor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, StageTemplateTest,
-                         ::testing::Values("Tutorial", "001", "002", "003", "004", "005", "Placeholder"));
+INSTANTIATE_TEST_SUITE_P(Templates, StageTemplateTest, ::testing::ValuesIn(ListedTemplates()),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                             return p.param.substr(p.param.rfind('/') + 1);
+                         });
 
 // --- play ----------------------------------------------------------------------------------------
 

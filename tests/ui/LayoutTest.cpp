@@ -88,6 +88,36 @@ TEST_F(LayoutTest, AnExplicitScreenSizeOverridesTheInputs) {
     ExpectRectNear(ScreenRectOf(box).value(), {220, 455, 100, 50});
 }
 
+// A point of the canvas reached from under another parent: a scaled, off-centre panel's child is
+// placed so its pivot lands on a point given in canvas units, wherever that child's anchors are.
+TEST_F(LayoutTest, AnObjectIsPlacedOnACanvasPointFromUnderAnyParent) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& panel = MakeRect(canvas, "Panel", {300, 1400}, {400, 200});
+    panel.transform().SetLocalScale({2, 0.5f, 1});
+    GameObject& coin = MakeRect(panel, "Coin", {50, 20}, {40, 40});
+    auto& rt = *coin.GetComponent<RectTransform>();
+    rt.anchorMin = {0.25f, 1};
+    rt.anchorMax = {0.75f, 1};
+    rt.pivot = {0.2f, 0.7f};
+    GameObject& icon = MakeRect(canvas, "Icon", {900, 1800}, {80, 80});
+
+    EXPECT_EQ(CanvasPointOf(icon), std::optional<Vec2>(Vec2{900, 1800}));
+    const Vec2 target = CanvasPointOf(icon).value();
+    rt.anchoredPosition = AnchoredPositionAt(coin, target).value();
+    const Vec2 reached = CanvasPointOf(coin).value();
+    EXPECT_NEAR(reached.x, target.x, 1e-3f);
+    EXPECT_NEAR(reached.y, target.y, 1e-3f);
+    // The pivot's pixels on the screen: the canvas is 1080 x 1920 units on a screen of as many pixels.
+    const UiRect r = ScreenRectOf(coin).value();
+    EXPECT_NEAR(r.x + rt.pivot.x * r.width, 900, 1e-2f);
+    EXPECT_NEAR(r.y + (1 - rt.pivot.y) * r.height, 1920 - 1800, 1e-2f);
+
+    GameObject& loose = world.CreateGameObject("Loose");
+    loose.AddComponent<RectTransform>();
+    EXPECT_FALSE(CanvasPointOf(loose).has_value());
+    EXPECT_FALSE(AnchoredPositionAt(loose, target).has_value());
+}
+
 TEST_F(LayoutTest, ObjectsOutsideACanvasHaveNoScreenRect) {
     GameObject& loose = world.CreateGameObject("Loose");
     loose.AddComponent<RectTransform>();

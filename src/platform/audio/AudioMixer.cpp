@@ -50,6 +50,10 @@ AudioMixer::AudioMixer(World& world, AudioMixerOptions options)
     SDL_PauseAudioDevice(device_, 0);
 }
 
+void AudioMixer::SetDevicePaused(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 AudioMixer::~AudioMixer() {
     if (device_ != 0) {
         // Returns once the callback has finished; it is never called again.

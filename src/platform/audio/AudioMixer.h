@@ -63,6 +63,9 @@ public:
 
     // False also when the device could not be opened and the null device took over.
     bool hasDevice() const { return device_ != 0; }
+    // Stops and restarts the device's output (the application away from the screen); the voices
+    // keep their places. Nothing without a device.
+    void SetDevicePaused(bool paused);
 
     // --- group parameters (decibels, clamped to [kSilentDb, kMaxDb]; kSilentDb is exact silence) --
     // False for an unknown name or a NaN value (nothing changes then).

@@ -26,6 +26,9 @@ public:
     // Opens an http:// or https:// address in the browser; false when the address is refused
     // (see IsWebUrl) or could not be opened.
     virtual bool OpenUrl(std::string url) = 0;
+    // Asks the application to end after the current frame (the game's quit button).
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() const = 0;
 };
 
 }  // namespace ew

@@ -18,6 +18,8 @@ public:
     int LocalDate() const override { return clock_->LocalDate(); }
     std::int64_t UtcTicks() const override { return clock_->UtcTicks(); }
     RandomSource& Random() override { return random_; }
+    void Quit() override { quitRequested_ = true; }
+    bool QuitRequested() const override { return quitRequested_; }
 
     // Replaces the clock; throws std::invalid_argument for null.
     void SetClock(std::unique_ptr<Clock> clock);
@@ -31,6 +33,7 @@ private:
     std::filesystem::path dataDirectory_;
     std::unique_ptr<Clock> clock_;
     RandomSource random_;
+    bool quitRequested_ = false;
 };
 
 }  // namespace ew

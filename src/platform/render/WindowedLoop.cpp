@@ -56,6 +56,10 @@ int RunWindowedLoop(World& world, Window& window, Renderer& renderer, Input& inp
                 running = false;
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 MatchWindowSize(window, renderer, input);
+            } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                                     e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+                if (options.onFocusChanged)
+                    options.onFocusChanged(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                 window.ToggleFullscreen();
                 MatchWindowSize(window, renderer, input);
@@ -70,6 +74,11 @@ int RunWindowedLoop(World& world, Window& window, Renderer& renderer, Input& inp
         if (!running) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
+        if (options.standingStill && options.standingStill()) {
+            last = now;
+            SDL_Delay(20);
+            continue;
+        }
         const float elapsed =
             static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
@@ -81,6 +90,7 @@ int RunWindowedLoop(World& world, Window& window, Renderer& renderer, Input& inp
         }
         window.SwapBuffers();
         if (!shots.empty() && nextShot == shots.size()) break;
+        if (options.quitRequested && options.quitRequested()) break;
 
         const int fps = world.time().targetFrameRate();
         if (fps > 0) {

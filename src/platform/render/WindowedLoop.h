@@ -1,7 +1,8 @@
 #pragma once
 // The windowed frame loop: SDL events to Input (and the window's size to Input and the Renderer),
 // frames of real elapsed time paced to Time::targetFrameRate, the picture shown each frame.
-// F11 toggles fullscreen, F12 writes a screenshot, closing the window ends the loop.
+// F11 toggles fullscreen, F12 writes a screenshot, closing the window or a quit request ends the
+// loop; while the application says it stands still (its window away), no frame runs.
 #include <SDL_events.h>
 
 #include <cstdint>
@@ -25,6 +26,12 @@ struct WindowedLoopOptions {
     std::filesystem::path screenshotFolder = ".";
     // Sees every SDL event after the loop (text entry for the UI, say).
     std::function<void(const SDL_Event&)> onEvent;
+    // Told when the window gains (true) or loses (false) the keyboard focus.
+    std::function<void(bool focused)> onFocusChanged;
+    // While true, frames are not run (the last picture stays); the clock skips the time away.
+    std::function<bool()> standingStill;
+    // Checked after each frame: true ends the loop.
+    std::function<bool()> quitRequested;
 };
 
 // Hands the window's size to the Renderer (units and pixels) and to Input, which canvases lay out by.

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the UI components under the names scene files use: Canvas, RectTransform, UiImage,
-// Text, Button, Slider, InputField.
+// Text, Button, Slider, InputField, BackAction.
 namespace ew {
 
 class ComponentRegistry;

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/BackAction.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -72,6 +75,37 @@ void UiSystem::BeginFrame(World& world) {
     if (InputField* f = focused_.Get(); f && !f->isActiveAndEnabled()) f->EndEdit();
     if (textInputOn_ && !focused_.Get()) SetTextInput(false);  // the focused field was destroyed
     PointerPass(world);
+    if (std::exchange(backRequested_, false)) {
+        if (InputField* f = focused_.Get()) {
+            f->EndEdit();
+        } else {
+            PressBack();
+        }
+    }
+}
+
+bool UiSystem::PressBack() {
+    std::vector<UiNode> shown;
+    CollectUi(world_, shown);
+    for (auto node = shown.rbegin(); node != shown.rend(); ++node) {
+        const auto* back = node->object->GetComponent<BackAction>();
+        if (!back || !back->enabled()) continue;
+        // The topmost way back decides: taken if a tap would reach it, else nothing happens.
+        if (back->button.Get() == nullptr && !back->onBack.empty()) {
+            Graphic* hit = Raycast(node->rect.center());
+            if (hit && !hit->transform().IsChildOf(node->object->transform())) return false;
+            InvokeAll(back->onBack, *node->object);
+            return true;
+        }
+        GameObject* button = back->button.Get();
+        const auto rect = button && button->activeInHierarchy() ? ScreenRectOf(*button) : std::nullopt;
+        Graphic* hit = rect ? Raycast(rect->center()) : nullptr;
+        Selectable* control = hit ? ControlOf(*hit) : nullptr;
+        if (!control || &control->gameObject() != button || !control->IsInteractable()) return false;
+        control->OnClick();
+        return true;
+    }
+    return false;
 }
 
 void UiSystem::SetTextInput(bool on) {
@@ -163,6 +197,10 @@ void UiSystem::HandleSdlEvent(const SDL_Event& event) {
         TypeText(event.text.text);
     } else if (event.type == SDL_KEYDOWN) {
         const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+            if (!event.key.repeat) RequestBack();
+            return;
+        }
         if (key == SDLK_BACKSPACE) Backspace();
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER) Submit();
     }

@@ -54,9 +54,12 @@ public:
     Graphic* Raycast(Vec2 point) const;
     bool IsOverUi(Vec2 point) const { return Raycast(point) != nullptr; }
 
-    // Text entry for the focused input field (the windowed app passes SDL's events on; headless
-    // runs and tests call the rest directly).
+    // Text entry for the focused input field, and Escape or a phone's back key for RequestBack
+    // (the windowed app passes SDL's events on; headless runs and tests call the rest directly).
     void HandleSdlEvent(const SDL_Event& event);
+    // The back key: in the next BeginFrame, after the pointer, ends the focused field's editing if
+    // one has the focus, else presses the way back of the topmost BackAction shown (see BackAction.h).
+    void RequestBack() { backRequested_ = true; }
     void TypeText(std::string_view utf8);
     void Backspace();
     void Submit();
@@ -70,6 +73,8 @@ public:
 
 private:
     void PointerPass(World& world);
+    // True when a way back was pressed.
+    bool PressBack();
     // The platform's text input (on-screen keyboard, text events), when there is a video system.
     void SetTextInput(bool on);
 
@@ -82,6 +87,7 @@ private:
     Handle<Selectable> pressed_;
     Handle<InputField> focused_;
     bool textInputOn_ = false;
+    bool backRequested_ = false;
     // The over-UI test given to Input watches this, so it answers false once the system is gone.
     std::shared_ptr<UiSystem*> self_;
 };

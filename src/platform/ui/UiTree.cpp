@@ -31,14 +31,19 @@ Frame CanvasFrame(const Canvas& canvas) {
     return {{0, 0}, canvas.Size(), {0, canvas.ScreenSize().y}, {k, -k}};
 }
 
+// Where the object's pivot sits in its parent's units.
+Vec2 PivotInParent(const Frame& parent, const RectTransform& rt) {
+    const Vec2 anchorLo = parent.min + rt.anchorMin * parent.size;
+    const Vec2 anchorHi = parent.min + rt.anchorMax * parent.size;
+    return anchorLo + (anchorHi - anchorLo) * rt.pivot;
+}
+
 Frame ChildFrame(const Frame& parent, const GameObject& object) {
     const auto* rt = object.GetComponent<RectTransform>();
     if (!rt) return parent;
-    const Vec2 anchorLo = parent.min + rt->anchorMin * parent.size;
-    const Vec2 anchorHi = parent.min + rt->anchorMax * parent.size;
     Frame f;
     f.size = rt->SizeIn(parent.size);
-    const Vec2 pivotPoint = anchorLo + (anchorHi - anchorLo) * rt->pivot + rt->anchoredPosition;
+    const Vec2 pivotPoint = PivotInParent(parent, *rt) + rt->anchoredPosition;
     f.min = pivotPoint - rt->pivot * f.size;
     const Vec3 ls = object.transform().localScale();
     const Vec2 s{ls.x, ls.y};
@@ -78,7 +83,16 @@ void CollectUi(const World& world, std::vector<UiNode>& out) {
     for (Canvas* canvas : RootCanvases(world)) Walk(canvas->gameObject(), *canvas, CanvasFrame(*canvas), out);
 }
 
-std::optional<UiRect> ScreenRectOf(const GameObject& object) {
+namespace {
+
+// The frames of the canvas and of the object's parent, or std::nullopt outside canvases.
+struct CanvasAndParent {
+    Frame canvas;
+    Frame parent;
+    Frame object;
+};
+
+std::optional<CanvasAndParent> FramesOf(const GameObject& object) {
     std::vector<const GameObject*> chain;  // from the object up to its outermost canvas
     const Canvas* canvas = nullptr;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
@@ -87,9 +101,41 @@ std::optional<UiRect> ScreenRectOf(const GameObject& object) {
     }
     if (!canvas) return std::nullopt;
     while (chain.back() != &canvas->gameObject()) chain.pop_back();
-    Frame frame = CanvasFrame(*canvas);
-    for (std::size_t i = chain.size() - 1; i-- > 0;) frame = ChildFrame(frame, *chain[i]);
-    return ToPixels(frame);
+    CanvasAndParent f{CanvasFrame(*canvas), CanvasFrame(*canvas), CanvasFrame(*canvas)};
+    for (std::size_t i = chain.size() - 1; i-- > 0;) {
+        f.parent = f.object;
+        f.object = ChildFrame(f.object, *chain[i]);
+    }
+    return f;
+}
+
+}  // namespace
+
+std::optional<UiRect> ScreenRectOf(const GameObject& object) {
+    const auto frames = FramesOf(object);
+    if (!frames) return std::nullopt;
+    return ToPixels(frames->object);
+}
+
+std::optional<Vec2> CanvasPointOf(const GameObject& object) {
+    const auto frames = FramesOf(object);
+    if (!frames) return std::nullopt;
+    const Frame& o = frames->object;
+    const auto* rt = object.GetComponent<RectTransform>();
+    const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    // The pivot in pixels, then back through the canvas's own map.
+    const Vec2 pixels = o.offset + o.scale * (o.min + pivot * o.size);
+    return (pixels - frames->canvas.offset) / frames->canvas.scale;
+}
+
+std::optional<Vec2> AnchoredPositionAt(const GameObject& object, Vec2 canvasPoint) {
+    const auto* rt = object.GetComponent<RectTransform>();
+    const auto frames = FramesOf(object);
+    if (!rt || !frames) return std::nullopt;
+    const Frame& p = frames->parent;
+    const Vec2 pixels = frames->canvas.offset + frames->canvas.scale * canvasPoint;
+    const Vec2 inParent = (pixels - p.offset) / p.scale;
+    return inParent - PivotInParent(p, *rt);
 }
 
 }  // namespace ew

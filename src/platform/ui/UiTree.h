@@ -27,5 +27,11 @@ std::vector<Canvas*> RootCanvases(const World& world);
 void CollectUi(const World& world, std::vector<UiNode>& out);
 // The rectangle of an object under a canvas (whether active or not); std::nullopt outside canvases.
 std::optional<UiRect> ScreenRectOf(const GameObject& object);
+// The object's pivot in the units of its outermost canvas, y up from the canvas's bottom-left
+// corner; std::nullopt outside canvases.
+std::optional<Vec2> CanvasPointOf(const GameObject& object);
+// The anchoredPosition that puts the object's pivot at canvasPoint (units as CanvasPointOf);
+// std::nullopt outside canvases or without a RectTransform.
+std::optional<Vec2> AnchoredPositionAt(const GameObject& object, Vec2 canvasPoint);
 
 }  // namespace ew
