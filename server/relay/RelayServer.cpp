@@ -343,7 +343,7 @@ struct RelayServer::Impl {
         if (!c.room) return {};  // a stream overtaking the sender's own leave
         if (!RelayRoom::IsSceneView(m.view) && !c.room->FindObject(m.view)) return {};
         if (!c.room->Controls(c.actor, m.view)) return "a stream for an object the sender does not control";
-        Broadcast(*c.room, wire::StreamData{c.actor, m.view, m.fields}, c.actor);
+        Broadcast(*c.room, wire::StreamData{c.actor, m.view, m.fields, m.time}, c.actor);
         return {};
     }
 

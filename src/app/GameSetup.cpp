@@ -27,6 +27,7 @@
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/input/Input.h"
+#include "platform/net/NetRegistration.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GltfLoader.h"
@@ -55,6 +56,7 @@ namespace {
 void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterUiComponents(registry);
     RegisterAnimComponents(registry);
+    RegisterNetComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterAudioComponents(registry);
     RegisterRenderComponents(registry);

@@ -62,7 +62,8 @@ protected:
         delete folder_;
     }
 
-    CharactersTest() : GeneratedPartWorld(*folder_) { registry.Register<EventLog>("EventLog"); }
+    // The walkers' ghost material is a hand-made asset.
+    CharactersTest() : GeneratedPartWorld(*folder_, true) { registry.Register<EventLog>("EventLog"); }
 
     static fs::path* folder_;
 };

@@ -42,14 +42,16 @@ inline std::map<std::string, std::string> FilesBelow(const std::filesystem::path
     return files;
 }
 
-// The game's world set-up with the project's layers over the part's catalogue.
+// The game's world set-up with the project's layers over the part's catalogue; with handMade, after
+// the hand-made catalogue as in the game (for a part whose prefabs name hand-made assets).
 class GeneratedPartWorld {
 public:
-    explicit GeneratedPartWorld(const std::filesystem::path& part) {
+    explicit GeneratedPartWorld(const std::filesystem::path& part, bool handMade = false) {
         GameSetupOptions setup;
-        setup.layers =
-            ProjectSettings::Load(std::filesystem::path(EMBERWALK_ASSETS_DIR) / "project.json").layers;
-        setup.manifests = {part / "catalogue.json"};
+        const std::filesystem::path assets = EMBERWALK_ASSETS_DIR;
+        setup.layers = ProjectSettings::Load(assets / "project.json").layers;
+        if (handMade) setup.manifests.push_back(assets / "catalogue.json");
+        setup.manifests.push_back(part / "catalogue.json");
         GameWorld game = MakeGameWorld(registry, std::move(setup));
         world = std::move(game.world);
         catalogue = game.catalogue;

@@ -25,7 +25,7 @@ const ClientMessage kClientMessages[] = {
     RpcRequest{1001, "Win", {std::int32_t{-5}, 2.0, std::string("s")}},
     InstantiateRequest{kObject, true},
     DestroyRequest{1001},
-    StreamSend{5, {true, false}},
+    StreamSend{5, {true, false}, 12.5},
     LoadScene{"VSBattle"},
     TimeRequest{12.5},
 };
@@ -43,7 +43,7 @@ const RelayMessage kRelayMessages[] = {
     RpcCall{1, 1001, "Draw", {}},
     ObjectCreated{kObject},
     ObjectDestroyed{1001},
-    StreamData{1, 1001, {std::numeric_limits<std::int32_t>::min(), 1e300}},
+    StreamData{1, 1001, {std::numeric_limits<std::int32_t>::min(), 1e300}, -0.25},
     TimeReply{1.5, 99.25},
     RoomOpenChanged{false},
 };
@@ -82,6 +82,7 @@ TEST(WireProtocolTest, FieldsGoOnTheWireInTheirDeclaredOrder) {
         {CreateRoom{2, true}, J::array({3, 2, true})},
         {SetPlayerProperties{2, {{"go", std::monostate{}}}}, J::array({7, 2, J::object({{"go", nullptr}})})},
         {InstantiateRequest{kObject, true}, J::array({9, object, true})},
+        {StreamSend{1001, {1.5, true}, 12.25}, J::array({11, 1001, J::array({1.5, true}), 12.25})},
     };
     for (const auto& [m, layout] : client) EXPECT_EQ(J::from_msgpack(Encode(m)), layout) << NameOf(m);
     const std::pair<RelayMessage, J> relay[] = {
@@ -92,6 +93,7 @@ TEST(WireProtocolTest, FieldsGoOnTheWireInTheirDeclaredOrder) {
         {JoinFailed{JoinOperation::CreateRoom, JoinError::ServerFull}, J::array({66, 2, 2})},
         {RoomPropertiesChanged{1, {{"sn", 2}}}, J::array({71, 1, J::object({{"sn", 2}})})},
         {RpcCall{1, 1001, "Draw", {}}, J::array({73, 1, 1001, "Draw", J::array()})},
+        {StreamData{2, 1001, {1.5, true}, 12.25}, J::array({76, 2, 1001, J::array({1.5, true}), 12.25})},
         {TimeReply{1.5, 99.25}, J::array({77, 1.5, 99.25})},
     };
     for (const auto& [m, layout] : relay) EXPECT_EQ(J::from_msgpack(Encode(m)), layout) << m.index();

@@ -305,9 +305,17 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
+    auto count = triggerCounts_.find(name);
+    if (count == triggerCounts_.end()) count = triggerCounts_.emplace(std::string(name), 0).first;
+    ++count->second;
     WhenReady([this, n = std::string(name)] {
         if (int i = Parameter(n, AnimatorParameterType::Trigger); i >= 0) machine_.value(i).b = true;
     });
+}
+
+std::uint32_t Animator::TriggerCount(std::string_view name) const {
+    const auto count = triggerCounts_.find(name);
+    return count == triggerCounts_.end() ? 0 : count->second;
 }
 
 void Animator::ResetTrigger(std::string_view name) {

@@ -15,6 +15,8 @@
 // the Animator loads them from the AssetCatalogue when it starts and plays once they arrive;
 // parameters set and states played before that are applied on arrival. Setup does the same from
 // code. Keeps its state while disabled.
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,6 +60,10 @@ public:
     bool GetBool(std::string_view name) const;
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    // How often SetTrigger was called with the name since the Animator was made (wrapping round).
+    // A trigger is used up by the transition it fires, so this is how an onlooker (a network view)
+    // sees that one was set in between.
+    std::uint32_t TriggerCount(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     void SetInteger(std::string_view name, int value);
@@ -136,6 +142,7 @@ private:
 
     AnimatorSystem* system_ = nullptr;
     mutable std::set<std::string, std::less<>> warned_;
+    std::map<std::string, std::uint32_t, std::less<>> triggerCounts_;
 };
 
 }  // namespace ew

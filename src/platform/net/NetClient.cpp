@@ -560,7 +560,7 @@ void NetClient::Handle(const wire::ObjectDestroyed& m) {
 void NetClient::Handle(const wire::StreamData& m) {
     NetworkView* view = FindView(m.view);
     if (!view || view->IsMine()) return;
-    NetStream stream = NetStream::Reader(m.fields);
+    NetStream stream = NetStream::Reader(m.fields, m.time);
     for (NetStreamHook* hook : view->gameObject().GetComponents<NetStreamHook>()) hook->SerializeView(stream);
 }
 
@@ -587,13 +587,14 @@ void NetClient::Render(World&) {
 }
 
 void NetClient::SendStreams() {
+    const double now = Time();
     for (auto& [id, handle] : views_) {
         NetworkView* view = handle.Get();
         if (!view || !view->gameObject().activeInHierarchy() || !view->IsMine()) continue;
-        NetStream stream = NetStream::Writer();
+        NetStream stream = NetStream::Writer(now);
         for (NetStreamHook* hook : view->gameObject().GetComponents<NetStreamHook>())
             hook->SerializeView(stream);
-        if (stream.Count() > 0) Send(wire::StreamSend{id, stream.Take()});
+        if (stream.Count() > 0) Send(wire::StreamSend{id, stream.Take(), now});
     }
 }
 

@@ -16,11 +16,16 @@ namespace ew {
 
 class NetStream {
 public:
-    static NetStream Writer() { return NetStream(true, {}); }
-    static NetStream Reader(wire::Values fields) { return NetStream(false, std::move(fields)); }
+    // time: the sender's network time of the state (NetClient::Time when it was written).
+    static NetStream Writer(double time = 0) { return NetStream(true, {}, time); }
+    static NetStream Reader(wire::Values fields, double time = 0) {
+        return NetStream(false, std::move(fields), time);
+    }
 
     bool IsWriting() const { return writing_; }
     bool IsReading() const { return !writing_; }
+    // When the state was taken, on the network clock, so a reader can play states back in step.
+    double Time() const { return time_; }
 
     void SendNext(wire::Value value);
     // The next field; null once every field has been read.
@@ -39,12 +44,14 @@ public:
     wire::Values Take() { return std::move(fields_); }
 
 private:
-    NetStream(bool writing, wire::Values fields) : writing_(writing), fields_(std::move(fields)) {}
+    NetStream(bool writing, wire::Values fields, double time)
+        : writing_(writing), fields_(std::move(fields)), time_(time) {}
     template <class T>
     void Read(T& v);
 
     bool writing_;
     wire::Values fields_;
+    double time_;
     std::size_t next_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "WalkerController.h"
+
 namespace ew::assetgen {
 
 namespace {
@@ -87,7 +89,14 @@ Json BuildWalkerPrefab(const CharacterRecipe& recipe, const CharacterRig& rig, c
          {{"type", "PlayerManager"},
           {"stageLayer", Json::array({"Stage"})},
           {"playerRagdoll", keys.ragdoll},
-          {"voiceType", recipe.voiceType}}});
+          {"voiceType", recipe.voiceType}},
+         // The versus battle's parts; a walker with no room plays on without them.
+         {{"type", "NetworkView"}},
+         {{"type", "NetTransformView"}},
+         {{"type", "NetAnimatorView"},
+          {"bools", WalkerBoolParameters()},
+          {"triggers", WalkerTriggerParameters()}},
+         {{"type", "VsPlayer"}, {"enabled", false}, {"ghostMat", kGhostMaterialKey}}});
     Json root = {{"id", 1},
                  {"name", recipe.name},
                  {"tag", "PlayerBody"},

@@ -14,12 +14,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr float kFade = 0.15f;
 
-const std::vector<std::string>& BoolStates() {
-    static const std::vector<std::string> order = {"Victory", "Crying", "Clapping", "Wave Hand",
-                                                   "Run",     "Walk",   "Relax"};
-    return order;
-}
-
 Json When(const std::string& parameter, const char* mode) {
     return {{"parameter", parameter}, {"mode", mode}};
 }
@@ -45,11 +39,22 @@ Json Steps(const std::vector<float>& times, const char* function) {
 
 }  // namespace
 
+const std::vector<std::string>& WalkerBoolParameters() {
+    static const std::vector<std::string> order = {"Victory", "Crying", "Clapping", "Wave Hand",
+                                                   "Run",     "Walk",   "Relax"};
+    return order;
+}
+
+const std::vector<std::string>& WalkerTriggerParameters() {
+    static const std::vector<std::string> triggers = {"Die", "Cast Spell", "Cast Spell 02"};
+    return triggers;
+}
+
 Json BuildWalkerController() {
     Json parameters = Json::array();
-    for (const std::string& b : BoolStates())
+    for (const std::string& b : WalkerBoolParameters())
         parameters.push_back({{"name", b}, {"type", "bool"}, {"default", false}});
-    for (const char* t : {"Die", "Cast Spell", "Cast Spell 02"})
+    for (const std::string& t : WalkerTriggerParameters())
         parameters.push_back({{"name", t}, {"type", "trigger"}});
 
     Json states = Json::array();
@@ -60,7 +65,7 @@ Json BuildWalkerController() {
     transitions.push_back(Transition("Any", "Die", Json::array({When("Die", "trigger")}), 0.1f));
     for (const char* spell : {"Cast Spell", "Cast Spell 02"})
         transitions.push_back(Transition("Any", spell, Json::array({When(spell, "trigger")})));
-    const std::vector<std::string>& order = BoolStates();
+    const std::vector<std::string>& order = WalkerBoolParameters();
     for (const std::string& to : order)
         transitions.push_back(Transition("Idle", to, Json::array({When(to, "true")})));
     for (std::size_t s = 0; s < order.size(); ++s) {

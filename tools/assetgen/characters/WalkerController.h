@@ -10,9 +10,16 @@
 // Events: "PlayWalkStepSE" where a foot lands in "Walk" and "Run", "PlayRunVoice" once per "Run"
 // cycle, "PlayClearVoice" in "Cast Spell".
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace ew::assetgen {
 
 nlohmann::ordered_json BuildWalkerController();
+
+// The controller's parameters by kind, the bools in the order of precedence above; the walker's
+// network view carries these.
+const std::vector<std::string>& WalkerBoolParameters();
+const std::vector<std::string>& WalkerTriggerParameters();
 
 }  // namespace ew::assetgen

@@ -30,7 +30,7 @@
 namespace ew::wire {
 
 // Raised whenever a message's layout changes; a client of another version is turned away.
-inline constexpr std::int32_t kProtocolVersion = 1;
+inline constexpr std::int32_t kProtocolVersion = 2;
 
 inline constexpr std::uint8_t kReliableChannel = 0;
 inline constexpr std::uint8_t kStreamChannel = 1;
@@ -170,7 +170,8 @@ struct DestroyRequest {  // type 10
 struct StreamSend {  // type 11, channel 1: the owner's state of one object
     std::int32_t view = 0;
     Values fields;
-    static constexpr auto kFields = std::tuple{&StreamSend::view, &StreamSend::fields};
+    double time = 0;  // the sender's network time when it took the state, for the receivers' playback
+    static constexpr auto kFields = std::tuple{&StreamSend::view, &StreamSend::fields, &StreamSend::time};
     friend bool operator==(const StreamSend&, const StreamSend&) = default;
 };
 struct LoadScene {  // type 12, master client only: publishes kSceneProperty
@@ -271,7 +272,9 @@ struct StreamData {  // type 76, channel 1
     std::int32_t sender = 0;
     std::int32_t view = 0;
     Values fields;
-    static constexpr auto kFields = std::tuple{&StreamData::sender, &StreamData::view, &StreamData::fields};
+    double time = 0;  // as the sender stamped it
+    static constexpr auto kFields =
+        std::tuple{&StreamData::sender, &StreamData::view, &StreamData::fields, &StreamData::time};
     friend bool operator==(const StreamData&, const StreamData&) = default;
 };
 struct TimeReply {          // type 77
