@@ -27,7 +27,6 @@
 #include "platform/device/DeviceService.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
-#include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -57,13 +56,6 @@ constexpr Color kTimerWarnColor{1, 0, 0, 1};
 
 void ShowBattleObject(const Handle<GameObject>& object, bool visible) {
     if (GameObject* o = object.Get()) o->SetActive(visible);
-}
-
-// The walker this device made: tagged "PlayerBody", its view this device's and not the room's.
-bool IsOwnWalker(const GameObject& walker) {
-    if (walker.destroyPending()) return false;
-    const NetworkView* view = walker.GetComponent<NetworkView>();
-    return view && view->viewId() != 0 && !view->isRoomObject() && view->IsMine();
 }
 
 }  // namespace
@@ -285,7 +277,7 @@ void VsBattleManager::PlayerSet() {
 
 void VsBattleManager::PlayerGet() {
     for (GameObject* body : world().FindGameObjectsWithTag(Tag::PlayerBody)) {
-        if (!IsOwnWalker(*body)) continue;
+        if (body->destroyPending() || !ServiceOf<VersusLink>(world()).IsMine(*body)) continue;
         player = body;
         playerManager = body->GetComponent<PlayerManager>();
         if (PlayerManager* walker = playerManager.Get()) {

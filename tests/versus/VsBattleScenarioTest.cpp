@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -237,6 +238,9 @@ struct Battle {
     Json save = Save();
     double stageSeconds = 0;
     Json extra = Json::object();
+    // Game seconds per real second at most. Every networked object streams at its rate in game
+    // time, and the relay holds each client to its message rate in real time.
+    double pace = 8;
 };
 
 ScenarioResult Play(const Server& server, Opponent& opponent, const Battle& battle) {
@@ -252,6 +256,14 @@ ScenarioResult Play(const Server& server, Opponent& opponent, const Battle& batt
     app.world().scenes().AddBuiltin(std::string(SceneName::VSBattle), BattleScene(battle.stageSeconds));
     ScenarioRunner runner(app);
     runner.AddFrameWatcher([&opponent] { opponent.Frame(); });
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto frames = std::make_shared<long long>(0);
+        runner.AddFrameWatcher([start, frames, pace = battle.pace] {
+            const auto due = start + std::chrono::duration<double>(static_cast<double>(++*frames) / (60.0 * pace));
+            std::this_thread::sleep_until(due);
+        });
+    }
     return runner.Run(scenario);
 }
 
@@ -349,7 +361,6 @@ TEST_F(VsBattleTest, TheCountDownRunsOnlyOnceBothPlayersHaveEntered) {
     battle.steps.push_back(Holds("active Canvas/MainUI/MainUITimer == true"));
     battle.steps.push_back(Holds("active FireUI == true"));
     battle.steps.push_back(Until("text Canvas/MainUI/MainUITimer/Timer == 59", 2));
-    battle.steps.push_back({{"screenshot", "countdown.png"}});
     const ScenarioResult r = Play(server_, opponent, battle);
     ASSERT_PASSED(r);
     const Json& heard = r.report["audio"]["heard"];
@@ -378,7 +389,6 @@ TEST_F(VsBattleTest, TheOpponentsGoalFirstIsALoss) {
     battle.steps.push_back(Holds("active ResultStage/LeftLight == true"));
     battle.steps.push_back(Holds("active ResultStage/RightLight == false"));
     battle.steps.push_back(Holds("active Directional Light == false"));
-    battle.steps.push_back({{"screenshot", "lose.png"}});
     const ScenarioResult r = Play(server_, opponent, battle);
     ASSERT_PASSED(r);
     EXPECT_EQ(Saved(r, "SCORE"), "7");
@@ -518,6 +528,8 @@ TEST_F(VsBattleTest, TheMasterClientsCopiesCheerAndCryOnTheResultStage) {
     Battle battle;
     // The room's creator picks the stage at random: this seed picks stage 2.
     battle.extra = {{"seed", 3}};
+    // Three walkers stream from this device here: its own and the result stage's two copies.
+    battle.pace = 2;
     battle.steps = kToRace;
     battle.steps.push_back(Holds("net.master == true"));
     battle.steps.push_back(Holds("versus.stageNo == 2"));
@@ -527,8 +539,6 @@ TEST_F(VsBattleTest, TheMasterClientsCopiesCheerAndCryOnTheResultStage) {
     ClickThroughUnlocks(battle.steps);
     battle.steps.push_back(Holds("active ResultStage/LeftLight == true"));
     battle.steps.push_back(Holds("active ResultStage/RightLight == false"));
-    battle.steps.push_back({{"seconds", 1.0}});
-    battle.steps.push_back({{"screenshot", "win.png"}});
     const ScenarioResult r = Play(server_, opponent, battle);
     ASSERT_PASSED(r);
     const Json& se = r.report["audio"]["heard"]["se"];
