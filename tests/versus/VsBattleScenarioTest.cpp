@@ -73,7 +73,8 @@ const std::vector<Json> kToBattle = {
     Until("versus.state == Stay"),
 };
 // Both walkers on the stand, the count-down, the start.
-const std::vector<Json> kToRace = {Until("versus.isEntryResultPlayer == true"), Until("versus.state == Play")};
+const std::vector<Json> kToRace = {Until("versus.isEntryResultPlayer == true"),
+                                   Until("versus.state == Play")};
 
 // A save of 50 stages reached unlocks the five characters of 10 to 50 stages at the first result:
 // their panels open one after the other, each after the OK of the one before, and only then the
@@ -90,12 +91,9 @@ void ClickThroughUnlocks(std::vector<Json>& steps) {
 }
 
 Json Save(Json extra = Json::object()) {
-    Json save = {{"TUTORIAL_CLASSIC", "1"},
-                 {"REACH_STAGE", "50"},
-                 {"LAST_GET_DATE", "20260101"},
-                 {"PNAME", "ann"},
-                 {"VSLIFE", "3"},
-                 {"VSTIME", LifeClock::TicksToStamp(kStartTicks)}};
+    Json save = {
+        {"TUTORIAL_CLASSIC", "1"}, {"REACH_STAGE", "50"}, {"LAST_GET_DATE", "20260101"},
+        {"PNAME", "ann"},          {"VSLIFE", "3"},       {"VSTIME", LifeClock::TicksToStamp(kStartTicks)}};
     save.update(extra);
     return save;
 }
@@ -135,7 +133,8 @@ public:
         : role_(role), stage_(stage), holdEntry_(holdEntry), world_(Registry()) {
         world_.SetLogSink([](const std::string&) {});
         world_.scenes().AddBuiltin(std::string(SceneName::VSBattle), kEmpty);
-        net_ = &world_.AddSystem<NetClient>(world_, NetClientOptions{.port = server.relayPort, .timeoutMs = 5000});
+        net_ = &world_.AddSystem<NetClient>(world_,
+                                            NetClientOptions{.port = server.relayPort, .timeoutMs = 5000});
         net_->SetAutomaticallySyncScene(true);
         net_->AddListener(this);
     }
@@ -260,7 +259,8 @@ ScenarioResult Play(const Server& server, Opponent& opponent, const Battle& batt
         const auto start = std::chrono::steady_clock::now();
         auto frames = std::make_shared<long long>(0);
         runner.AddFrameWatcher([start, frames, pace = battle.pace] {
-            const auto due = start + std::chrono::duration<double>(static_cast<double>(++*frames) / (60.0 * pace));
+            const auto due =
+                start + std::chrono::duration<double>(static_cast<double>(++*frames) / (60.0 * pace));
             std::this_thread::sleep_until(due);
         });
     }
@@ -274,10 +274,11 @@ protected:
         server_.relayPort = FreePort(SOCK_DGRAM);
         ASSERT_NE(httpPort, 0);
         ASSERT_NE(server_.relayPort, 0);
-        process_ = StartProcess(EMBERWALK_SERVER_BINARY,
-                                {"--http-port", std::to_string(httpPort), "--relay-port",
-                                 std::to_string(server_.relayPort), "--data-dir", (folder_.path() / "server").string()},
-                                {});
+        process_ = StartProcess(
+            EMBERWALK_SERVER_BINARY,
+            {"--http-port", std::to_string(httpPort), "--relay-port", std::to_string(server_.relayPort),
+             "--data-dir", (folder_.path() / "server").string()},
+            {});
         ASSERT_TRUE(process_ && process_->pid > 0);
         ASSERT_NE(process_->ReadLine().find(":" + std::to_string(httpPort)), std::string::npos);
         server_.url = "http://127.0.0.1:" + std::to_string(httpPort);
@@ -353,7 +354,8 @@ TEST_F(VsBattleTest, TheCountDownRunsOnlyOnceBothPlayersHaveEntered) {
                     Until("active Canvas/VsCountUI == true"),
                     Holds("versus.entryTimeLeft == 5")};
     for (int shown = 5; shown >= 1; --shown)
-        battle.steps.push_back(Until("text Canvas/VsCountUI/VsCountDownUI/Count == " + std::to_string(shown), 70));
+        battle.steps.push_back(
+            Until("text Canvas/VsCountUI/VsCountDownUI/Count == " + std::to_string(shown), 70));
     battle.steps.push_back(Until("active Canvas/VsCountUI/VsCountGoUI == true", 70));
     battle.steps.push_back(Holds("active Canvas/VsCountUI/VsCountDownUI == false"));
     battle.steps.push_back(Holds("active Canvas/MainUI/Reload == true"));
@@ -556,7 +558,8 @@ TEST_F(VsBattleTest, AWinBelowFiveLivesMayGrantALifeBonusUpToFive) {
         int lives;  // before the battle, which spends one
     };
     int granted = 0, notGranted = 0;
-    for (const Case& c : {Case{7, 3}, Case{8, 3}, Case{9, 5}, Case{10, 3}, Case{11, 5}, Case{12, 2}, Case{13, 3}, Case{14, 4}}) {
+    for (const Case& c : {Case{7, 3}, Case{8, 3}, Case{9, 5}, Case{10, 3}, Case{11, 5}, Case{12, 2},
+                          Case{13, 3}, Case{14, 4}}) {
         SCOPED_TRACE(c.seed);
         Opponent opponent(server_, Opponent::Role::Host, 0);
         ASSERT_TRUE(opponent.Open());
@@ -585,8 +588,10 @@ TEST_F(VsBattleTest, AWinBelowFiveLivesMayGrantALifeBonusUpToFive) {
             EXPECT_EQ(Saved(r, "VSLIFE"), std::to_string(std::min(before + bonus, 5)));
             EXPECT_EQ(shown["active"], true);
             bool text = false;
-            for (const auto& component : r.report["watch"]["Canvas/VsResultUI/LifeBonus/WinBonus"]["components"])
-                if (component["type"] == "Text") text = component["fields"]["text"] == "+" + std::to_string(bonus);
+            for (const auto& component :
+                 r.report["watch"]["Canvas/VsResultUI/LifeBonus/WinBonus"]["components"])
+                if (component["type"] == "Text")
+                    text = component["fields"]["text"] == "+" + std::to_string(bonus);
             EXPECT_TRUE(text);
         }
     }
