@@ -14,6 +14,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "assets/TempAssetFolder.h"
+#include "foundation/TapFireTable.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneFile.h"
@@ -375,6 +376,30 @@ TEST(LoopingBlockFixture, TheLoopingBlockCarriesWhatStandsOnIt) {
     }
     EXPECT_FLOAT_EQ(Position(At(r, "raised")["Loop"]).y, 3.0f);
     EXPECT_EQ(r.report["classic"]["walker"]["isGameOver"], false);
+}
+
+// The fireplace's tap target is its solid body; its volume, which a tap never hits, carries no tap
+// tag, and once lit it still turns a red slime that walks into it towards the fireplace.
+TEST(FireplaceFixture, OnlyTheSolidBodyIsATapTargetAndTheLitVolumeDrawsARedSlime) {
+    const ScenarioResult r =
+        PlayFixture("FireplaceAndSlime", "fireplace_and_slime.json", {"Fireplace", "Fireplace/FireVolume", "Slime"},
+                    OrderedJson::array({{{"snapshot", "unlit"}},
+                                        {{"tap_object", "Fireplace"}},
+                                        {{"seconds", 2.0}},
+                                        {{"snapshot", "lit"}}}));
+    ASSERT_PLAYED(r);
+    const OrderedJson& unlit = At(r, "unlit");
+    EXPECT_NE(TapFireTable::Find(unlit["Fireplace"]["tag"].get<std::string>()), nullptr);
+    EXPECT_EQ(Field(unlit["Fireplace"], "BoxCollider", "isTrigger"), false) << "the tap cast skips volumes";
+    const OrderedJson& volume = unlit["Fireplace/FireVolume"];
+    EXPECT_EQ(TapFireTable::Find(volume["tag"].get<std::string>()), nullptr)
+        << "a volume tagged '" << volume["tag"].get<std::string>() << "' would be a tap target no tap can hit";
+    EXPECT_EQ(Field(unlit["Slime"], "EnemyManagerSlime", "_fireOn"), false);
+    const OrderedJson& lit = At(r, "lit");
+    EXPECT_EQ(Field(lit["Fireplace"], "Fireplace", "_fire"), true);
+    EXPECT_TRUE(Boxes(lit["Fireplace/FireVolume"])[0].second);
+    EXPECT_EQ(Field(lit["Slime"], "EnemyManagerSlime", "_fireOn"), true);
+    EXPECT_EQ(Field(lit["Slime"], "EnemyManagerSlime", "_moveDirection"), "LEFT");
 }
 
 // Furniture and the vase are drawn where they are solid: their models and their colliders (the
