@@ -45,7 +45,8 @@ void EnemyManagerSlime::Attack() {
 void EnemyManagerSlime::OnTriggerEnter(Collider& other) {
     TurningWalker::OnTriggerEnter(other);
     const std::string& tag = other.gameObject().tag;
-    if (_isDie || slimeType != SlimType::Red || (tag != Tag::FirePlace && tag != Tag::FirePlaceVolume)) return;
+    if (_isDie || slimeType != SlimType::Red || (tag != Tag::FirePlace && tag != Tag::FirePlaceVolume))
+        return;
     _fireOn = true;
     _moveDirection = transform().position().x > targetFirePosX ? MOVE::LEFT : MOVE::RIGHT;
 }

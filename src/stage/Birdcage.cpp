@@ -31,9 +31,9 @@ void Birdcage::DoorOpen() {
                      Birdcage* cage = self.Get();
                      if (!cage) return;
                      cage->isOpen = true;
-                    for (const Handle<Collider>& c : cage->swingOff_)
-                        if (Collider* collider = c.Get()) collider->SetEnabled(true);
-                    cage->swingOff_.clear();
+                     for (const Handle<Collider>& c : cage->swingOff_)
+                         if (Collider* collider = c.Get()) collider->SetEnabled(true);
+                     cage->swingOff_.clear();
                      if (auto layer = cage->world().layers().IndexOf(LayerName::Stage))
                          cage->gameObject().SetLayer(*layer);
                  });

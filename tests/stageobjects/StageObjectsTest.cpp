@@ -294,8 +294,8 @@ TEST(Candles, TheOrderPuzzlePutsAWrongAttemptOutAndOpensItsCageForTheRightOrder)
 
 // Plays steps on a fixture stage (fixtures/<file>, opened as NAME) after the start tap, watching
 // the given objects.
-ScenarioResult PlayFixture(const std::string& name, const std::string& file, const std::vector<std::string>& watch,
-                           OrderedJson steps) {
+ScenarioResult PlayFixture(const std::string& name, const std::string& file,
+                           const std::vector<std::string>& watch, OrderedJson steps) {
     const testing_support::TempAssetFolder folder;
     testing_support::WriteAssetsWithStages(folder, {{name, kFixtures / file}});
     OrderedJson all = OrderedJson::array({{{"until", "classic.walker != null"}, {"max_frames", 240}},
@@ -316,8 +316,8 @@ TEST(CageFixture, ADoorSwingingOpenAtTheWalkerDoesNotThrowItOffTheStage) {
         steps.push_back({{"snapshot", "swing " + std::to_string(i)}});
     }
     steps.push_back({{"until", "classic.state == GameClear"}, {"max_frames", 600}});
-    const ScenarioResult r = PlayFixture("CageAtTheDoor", "cage_at_the_door.json", {"Anthony", "Cage", "Cage/Door/Panel"},
-                                         std::move(steps));
+    const ScenarioResult r = PlayFixture("CageAtTheDoor", "cage_at_the_door.json",
+                                         {"Anthony", "Cage", "Cage/Door/Panel"}, std::move(steps));
     ASSERT_PLAYED(r);
     int swinging = 0;
     for (const OrderedJson& s : r.report["snapshots"]) {
@@ -342,13 +342,14 @@ TEST(CageFixture, ADoorSwingingOpenAtTheWalkerDoesNotThrowItOffTheStage) {
 // The walker walks off a ledge into a pit with nothing below: it dies as a fall does, the stage
 // goes to its game over and is built again with a new walker at the start.
 TEST(PitFixture, AWalkerFallingOutOfTheWorldDiesAndTheStageStartsAgain) {
-    const ScenarioResult r = PlayFixture("BottomlessPit", "bottomless_pit.json", {"Anthony"},
-                                         OrderedJson::array({{{"until", "classic.state == GameOver"}, {"max_frames", 600}},
-                                                             {{"snapshot", "dead"}},
-                                                             {{"until", "classic.state == Ready"}, {"max_frames", 600}},
-                                                             {{"until", "classic.walker != null"}, {"max_frames", 240}},
-                                                             {{"frames", 1}},
-                                                             {{"snapshot", "again"}}}));
+    const ScenarioResult r =
+        PlayFixture("BottomlessPit", "bottomless_pit.json", {"Anthony"},
+                    OrderedJson::array({{{"until", "classic.state == GameOver"}, {"max_frames", 600}},
+                                        {{"snapshot", "dead"}},
+                                        {{"until", "classic.state == Ready"}, {"max_frames", 600}},
+                                        {{"until", "classic.walker != null"}, {"max_frames", 240}},
+                                        {{"frames", 1}},
+                                        {{"snapshot", "again"}}}));
     ASSERT_PLAYED(r);
     EXPECT_TRUE(Missing(At(r, "dead")["Anthony"])) << "its ragdoll took its place";
     const OrderedJson& again = At(r, "again")["Anthony"];
@@ -361,11 +362,10 @@ TEST(PitFixture, AWalkerFallingOutOfTheWorldDiesAndTheStageStartsAgain) {
 // A standing walker on a looping block that rises by one after its start delay and waits there:
 // the block holds it up and carries it.
 TEST(LoopingBlockFixture, TheLoopingBlockCarriesWhatStandsOnIt) {
-    const ScenarioResult r = PlayFixture("LoopingBlockRider", "looping_block_rider.json", {"Anthony", "Loop"},
-                                         OrderedJson::array({{{"seconds", 0.5}},
-                                                             {{"snapshot", "resting"}},
-                                                             {{"seconds", 3.0}},
-                                                             {{"snapshot", "raised"}}}));
+    const ScenarioResult r = PlayFixture(
+        "LoopingBlockRider", "looping_block_rider.json", {"Anthony", "Loop"},
+        OrderedJson::array(
+            {{{"seconds", 0.5}}, {{"snapshot", "resting"}}, {{"seconds", 3.0}}, {{"snapshot", "raised"}}}));
     ASSERT_PLAYED(r);
     for (const char* label : {"resting", "raised"}) {
         SCOPED_TRACE(label);
@@ -381,19 +381,20 @@ TEST(LoopingBlockFixture, TheLoopingBlockCarriesWhatStandsOnIt) {
 // The fireplace's tap target is its solid body; its volume, which a tap never hits, carries no tap
 // tag, and once lit it still turns a red slime that walks into it towards the fireplace.
 TEST(FireplaceFixture, OnlyTheSolidBodyIsATapTargetAndTheLitVolumeDrawsARedSlime) {
-    const ScenarioResult r =
-        PlayFixture("FireplaceAndSlime", "fireplace_and_slime.json", {"Fireplace", "Fireplace/FireVolume", "Slime"},
-                    OrderedJson::array({{{"snapshot", "unlit"}},
-                                        {{"tap_object", "Fireplace"}},
-                                        {{"seconds", 2.0}},
-                                        {{"snapshot", "lit"}}}));
+    const ScenarioResult r = PlayFixture("FireplaceAndSlime", "fireplace_and_slime.json",
+                                         {"Fireplace", "Fireplace/FireVolume", "Slime"},
+                                         OrderedJson::array({{{"snapshot", "unlit"}},
+                                                             {{"tap_object", "Fireplace"}},
+                                                             {{"seconds", 2.0}},
+                                                             {{"snapshot", "lit"}}}));
     ASSERT_PLAYED(r);
     const OrderedJson& unlit = At(r, "unlit");
     EXPECT_NE(TapFireTable::Find(unlit["Fireplace"]["tag"].get<std::string>()), nullptr);
     EXPECT_EQ(Field(unlit["Fireplace"], "BoxCollider", "isTrigger"), false) << "the tap cast skips volumes";
     const OrderedJson& volume = unlit["Fireplace/FireVolume"];
     EXPECT_EQ(TapFireTable::Find(volume["tag"].get<std::string>()), nullptr)
-        << "a volume tagged '" << volume["tag"].get<std::string>() << "' would be a tap target no tap can hit";
+        << "a volume tagged '" << volume["tag"].get<std::string>()
+        << "' would be a tap target no tap can hit";
     EXPECT_EQ(Field(unlit["Slime"], "EnemyManagerSlime", "_fireOn"), false);
     const OrderedJson& lit = At(r, "lit");
     EXPECT_EQ(Field(lit["Fireplace"], "Fireplace", "_fire"), true);
@@ -448,7 +449,8 @@ TEST(StageFurnishings, AModelIsDrawnWithinItsCollider) {
 // --- both -----------------------------------------------------------------------------------
 
 TEST(StageSandboxes, TwoRunsGiveTheSameReport) {
-    for (const char* file : {"burnables_play.json", "burnables_lone.json", "burnables_late.json", "candles_play.json"}) {
+    for (const char* file :
+         {"burnables_play.json", "burnables_lone.json", "burnables_late.json", "candles_play.json"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(Played(file).report.dump(), PlayFresh(file).report.dump());
     }

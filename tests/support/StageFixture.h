@@ -16,7 +16,7 @@
 namespace ew::testing_support {
 
 struct FixtureStage {
-    std::string name;             // the template is Stage/Template/<name>
+    std::string name;            // the template is Stage/Template/<name>
     std::filesystem::path file;  // the stage file to add
 };
 
@@ -28,8 +28,10 @@ inline void WriteAssetsWithStages(const TempAssetFolder& folder, const std::vect
     for (const FixtureStage& stage : stages) {
         const std::string path = "stages/fixture_" + stage.name + ".json";
         ASSERT_TRUE(std::filesystem::copy_file(stage.file, root / path)) << stage.file;
-        doc["assets"].push_back(
-            {{"key", "Stage/Template/" + stage.name}, {"path", path}, {"kind", "prefab"}, {"labels", {"StageTemplate"}}});
+        doc["assets"].push_back({{"key", "Stage/Template/" + stage.name},
+                                 {"path", path},
+                                 {"kind", "prefab"},
+                                 {"labels", {"StageTemplate"}}});
     }
     std::ofstream(catalogue) << doc.dump();
 }
