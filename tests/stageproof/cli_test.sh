@@ -64,15 +64,15 @@ check "no single tap clears stage 4: exit 1" '[ $status -eq 1 ] && grep -q "no s
 check "timings out of order are bad input" '[ $status -eq 2 ]'
 
 # The proof on a copy of the assets: stage 1 copied to 6 (which the copy's Load list does not name)
-# and to 21 (where one tap must not clear), stage 7 taken out, stage 3's solution removed, stage 2's
-# broken. Whatever stages 6, 7 and 21 are in the real assets, the copy's are these.
+# and to 21 (where one tap must not clear), stages 7 and 8 taken out, stage 3's solution removed, stage 2's
+# broken. Whatever stages 6, 7, 8 and 21 are in the real assets, the copy's are these.
 cp -r "$assets" "$out/assets"
 a=$out/assets
-for n in 006 007 021; do
+for n in 006 007 008 021; do
   rm -f "$a/stages/$n.json" "$a/stages/solutions/$n.json"
   sed -i "\|\"key\": \"Stage/Template/$n\"|d" "$a/catalogue.json"
 done
-for n in 006 007; do sed -i "s|\"Stage/Template/$n\"|\"Stage/Template/Placeholder\"|" "$a/scenes/Load.json"; done
+for n in 006 007 008; do sed -i "s|\"Stage/Template/$n\"|\"Stage/Template/Placeholder\"|" "$a/scenes/Load.json"; done
 cp "$a/stages/001.json" "$a/stages/006.json"; cp "$a/stages/solutions/001.json" "$a/stages/solutions/006.json"
 cp "$a/stages/001.json" "$a/stages/021.json"; cp "$a/stages/solutions/001.json" "$a/stages/solutions/021.json"
 sed -i 's|^  {"key": "Stage/Template/001".*$|&\n  {"key": "Stage/Template/006", "path": "stages/006.json", "kind": "prefab", "labels": ["StageTemplate"]},\n  {"key": "Stage/Template/021", "path": "stages/021.json", "kind": "prefab", "labels": ["StageTemplate"]},|' "$a/catalogue.json"
