@@ -82,9 +82,11 @@ std::vector<Shot> Shots(const ScenarioResult& r, const std::string& kind) {
 }
 
 TEST(ShooterSandbox, TheSkeletonArcherShootsVolleysOfThreeThenCastsAndPauses) {
-    const EditedStage stage(kShooterStage, [](OrderedJson& children) { KeepOnly(children, "SkeletonArcher"); });
+    const EditedStage stage(kShooterStage,
+                            [](OrderedJson& children) { KeepOnly(children, "SkeletonArcher"); });
     const std::string hand = "SkeletonArcher/Rig/Body/Arm_R/Hand_R";
-    const ScenarioResult r = Play(FromTheStart("ShooterSandbox", 660, {"SkeletonArcher", "EnemyArrow", hand}), stage.path());
+    const ScenarioResult r =
+        Play(FromTheStart("ShooterSandbox", 660, {"SkeletonArcher", "EnemyArrow", hand}), stage.path());
     ASSERT_PASSED(r);
     const std::vector<Shot> shots = Shots(r, "SkeletonArcher");
     ASSERT_GE(shots.size(), 4u);
@@ -252,7 +254,8 @@ TEST_P(ShooterBadDataTest, IsRefusedAtLoadNamingTheObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShooterBadDataTest,
     ::testing::Values(
-        BadShooterField{"UnknownProjectile", "Archer", "EnemyManagerArcher", "enemyWeapon", R"("Enemy/Nothing")"},
+        BadShooterField{"UnknownProjectile", "Archer", "EnemyManagerArcher", "enemyWeapon",
+                        R"("Enemy/Nothing")"},
         BadShooterField{"SpawnPointNotThere", "SkeletonArcher", "EnemyManagerSkeletonArcher", "arrowPos",
                         R"({"ref": 99})"},
         BadShooterField{"UnknownSide", "Warrior", "EnemyManagerWarrior", "_throwDirection", R"("UP")"},
