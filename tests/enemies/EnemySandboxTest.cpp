@@ -85,7 +85,8 @@ TEST(EnemySandbox, BurningTheWallFirstLetsTheGuardsWeaponKillTheWalker) {
     ASSERT_FALSE(Missing(weapon));
     EXPECT_EQ(weapon["active"], false);
     EXPECT_EQ(Fields(weapon, "Weapon")["throwCmp"], true);
-    EXPECT_LT(X(weapon), -1.5f);  // past the burnt wall, on the walker's side
+    // It stopped at the walker's side, who had walked on into the burnt wall's place (-2.5 to -1.5).
+    EXPECT_LT(X(weapon), -1.0f);
 }
 
 // A copy of the assets whose sandbox stage the edit has changed.

@@ -5,6 +5,7 @@
 // the stage with one shooter alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,9 +82,11 @@ std::vector<Shot> Shots(const ScenarioResult& r, const std::string& kind) {
 }
 
 TEST(ShooterSandbox, TheSkeletonArcherShootsVolleysOfThreeThenCastsAndPauses) {
-    const EditedStage stage(kShooterStage, [](OrderedJson& children) { KeepOnly(children, "SkeletonArcher"); });
+    const EditedStage stage(kShooterStage,
+                            [](OrderedJson& children) { KeepOnly(children, "SkeletonArcher"); });
     const std::string hand = "SkeletonArcher/Rig/Body/Arm_R/Hand_R";
-    const ScenarioResult r = Play(FromTheStart("ShooterSandbox", 660, {"SkeletonArcher", "EnemyArrow", hand}), stage.path());
+    const ScenarioResult r =
+        Play(FromTheStart("ShooterSandbox", 660, {"SkeletonArcher", "EnemyArrow", hand}), stage.path());
     ASSERT_PASSED(r);
     const std::vector<Shot> shots = Shots(r, "SkeletonArcher");
     ASSERT_GE(shots.size(), 4u);
@@ -159,6 +162,66 @@ TEST(ShooterSandbox, TheArchersTimerWaitsForTheGround) {
     EXPECT_LT(Y(t[static_cast<std::size_t>(shots[0].start)]), -1.6f);
 }
 
+TEST(ShooterSandbox, ArchersFacingEachOtherOnOneLaneShootOn) {
+    // A second archer on the walker's floor faces the first: their first arrows meet head-on
+    // between them, in flight, and must not stick in each other.
+    const EditedStage stage(kShooterStage, [](OrderedJson& children) {
+        KeepOnly(children, "Archer");
+        OrderedJson other = Child(children, "Archer");
+        other["name"] = "OtherArcher";
+        other["transform"]["position"] = {0.5, -2, 0};
+        other["transform"]["rotation"] = {0, 90, 0};
+        children.push_back(other);
+    });
+    const ScenarioResult r = Play(OrderedJson::parse(R"({"stage": "ShooterSandbox", "steps": [{"seconds": 5}],
+        "watch": ["Archer", "OtherArcher", "Archer/EnemyArrow", "OtherArcher/EnemyArrow"]})"),
+                                  stage.path());
+    ASSERT_PASSED(r);
+    // Each has been struck by the other's arrows, which stick in it where they hit: the tip (0.45
+    // ahead of the arrow's origin) at the face of its capsule (0.4 round its centre).
+    const OrderedJson& watch = r.report["watch"];
+    const struct {
+        const char* archer;
+        float towards;  // the way the arrows striking it fly
+    } struck[] = {{"Archer", 1.0f}, {"OtherArcher", -1.0f}};
+    for (const auto& s : struck) {
+        SCOPED_TRACE(s.archer);
+        const OrderedJson& archer = watch[s.archer];
+        const OrderedJson& arrow = watch[std::string(s.archer) + "/EnemyArrow"];
+        ASSERT_FALSE(Missing(archer));
+        ASSERT_FALSE(Missing(arrow));
+        EXPECT_NEAR(X(arrow) + s.towards * 0.45f, X(archer) - s.towards * 0.4f, 0.1f);
+    }
+}
+
+class ThinGateTest : public ::testing::TestWithParam<float> {};
+
+TEST_P(ThinGateTest, StopsTheArchersBoltAtItsFaceAndTheWalkerBehindLives) {
+    // The gate, this thick, stands just in front of the pacing walker; an arrow flies 1 a step.
+    const float thickness = GetParam();
+    constexpr float kBack = -3.4f;  // the gate's face on the walker's side
+    const float face = kBack + thickness;
+    const EditedStage stage(kShooterStage, [&](OrderedJson& children) {
+        KeepOnly(children, "Archer");
+        OrderedJson& gate = Child(children, "Gate");
+        gate["transform"]["position"][0] = kBack + thickness / 2;
+        gate["transform"]["scale"][0] = thickness;
+    });
+    const ScenarioResult r = Play(OrderedJson::parse(R"({"stage": "ShooterSandbox", "steps": [{"seconds": 5}],
+        "watch": ["Gate/EnemyArrow"]})"),
+                                  stage.path());
+    ASSERT_PASSED(r);
+    EXPECT_FALSE(Heard(r, "SE_Die"));
+    EXPECT_EQ(r.report["classic"]["walker"]["isGameOver"], false);
+    const OrderedJson& arrow = r.report["watch"]["Gate/EnemyArrow"];
+    ASSERT_FALSE(Missing(arrow));
+    // Flying left, its box reaches 0.45 ahead of its origin: that tip rests at the struck face.
+    EXPECT_NEAR(X(arrow) - 0.45f, face, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thicknesses, ThinGateTest, ::testing::Values(0.6f, 0.7f, 0.8f),
+                         [](const auto& p) { return "Tenths" + std::to_string(std::lround(p.param * 10)); });
+
 TEST(ShooterSandbox, TwoRunsGiveIdenticalReports) {
     const ScenarioResult first = PlayFile("shooter_solved.json");
     const ScenarioResult second = PlayFile("shooter_solved.json");
@@ -191,7 +254,8 @@ TEST_P(ShooterBadDataTest, IsRefusedAtLoadNamingTheObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShooterBadDataTest,
     ::testing::Values(
-        BadShooterField{"UnknownProjectile", "Archer", "EnemyManagerArcher", "enemyWeapon", R"("Enemy/Nothing")"},
+        BadShooterField{"UnknownProjectile", "Archer", "EnemyManagerArcher", "enemyWeapon",
+                        R"("Enemy/Nothing")"},
         BadShooterField{"SpawnPointNotThere", "SkeletonArcher", "EnemyManagerSkeletonArcher", "arrowPos",
                         R"({"ref": 99})"},
         BadShooterField{"UnknownSide", "Warrior", "EnemyManagerWarrior", "_throwDirection", R"("UP")"},

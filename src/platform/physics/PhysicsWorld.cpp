@@ -25,6 +25,9 @@ namespace {
 
 // Colliders closer than this count as touching (a resting body hovers within it).
 constexpr float kContactOffset = 0.01f;
+// How far a continuous compound body swept to a hit is moved into the face, so that the step starts
+// with the contact (a sweep may end a few millimetres short, beyond a contact's reach).
+constexpr float kSweepSkin = 0.02f;
 constexpr float kFriction = 0.6f;
 // Bullet's defaults (0.8 m/s, 1 rad/s) would put slowly sliding blocks to sleep.
 constexpr float kSleepLinear = 0.05f;
@@ -530,6 +533,48 @@ struct PhysicsWorld::Impl {
         body.setCcdSweptSphereRadius(continuous ? inner * 0.9f : 0);
     }
 
+    // Bullet sweeps a body only when its shape is convex, so a continuous body whose collider sits
+    // off its origin (a compound: an arrow's box ahead of its centre) would cross a thin wall in one
+    // step. Such a body about to move further than its threshold sweeps each of its shapes along
+    // the step's motion first and is moved on to where the first one touches something it collides
+    // with, keeping its velocity: the step then meets that contact at its start, so the body stops
+    // at the face it hit and both sides hear the contact.
+    void SweepCompoundBodies(float dt) {
+        for (auto& bp : bodies) {
+            BodyEntry& b = *bp;
+            if (!b.body || b.kinematic || !b.continuous || b.direct || !b.compound) continue;
+            btRigidBody& body = *b.body;
+            if (!body.isActive()) continue;
+            const btVector3 motion =
+                (body.getLinearVelocity() + body.getGravity() * dt) * body.getLinearFactor() * dt;
+            if (motion.length2() <= body.getCcdSquareMotionThreshold()) continue;
+            const btTransform pose = body.getWorldTransform();
+            const LayerMask mask{layerMasks[static_cast<std::size_t>(b.layer & 31)]};
+            btScalar first = 1;
+            for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+                btCollisionShape* child = b.compound->getChildShape(i);
+                if (!child->isConvex()) continue;
+                const btTransform from = pose * b.compound->getChildTransform(i);
+                btTransform to = from;
+                to.setOrigin(from.getOrigin() + motion);
+                SweepCallback cb;
+                const std::vector<ColliderEntry*> ignore = Overlapping(*child, from, mask, QueryTriggers::Ignore);
+                cb.mask = mask;
+                cb.ignore = &ignore;
+                cb.self = &body;
+                dynamics.convexSweepTest(static_cast<btConvexShape*>(child), from, to, cb);
+                if (cb.best) first = std::min(first, cb.m_closestHitFraction);
+            }
+            if (first >= 1) continue;
+            const btScalar length = motion.length();
+            const btScalar reach = std::min(length, length * first + kSweepSkin);
+            btTransform moved = pose;
+            moved.setOrigin(pose.getOrigin() + motion * (reach / length));
+            body.setWorldTransform(moved);
+            body.setInterpolationWorldTransform(moved);
+        }
+    }
+
     // --- the step ------------------------------------------------------------------------------
 
     void ApplyPending(float dt) {
@@ -877,6 +922,43 @@ struct PhysicsWorld::Impl {
         return cb.found;
     }
 
+    // The nearest collider a swept shape meets, skipping the colliders it starts in and, for a
+    // body's own sweep, the body itself.
+    struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+        LayerMask mask;
+        QueryTriggers triggers = QueryTriggers::Ignore;
+        const std::vector<ColliderEntry*>* ignore = nullptr;
+        const btCollisionObject* self = nullptr;
+        ColliderEntry* best = nullptr;
+        btVector3 point, normal;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self || !AcceptObject(o, mask, triggers)) return false;
+            // A collider of its own that the shape starts in cannot be hit, and sweeping from
+            // inside it is the dearest case of all (a penetration solve at every step).
+            return o->getUserIndex() != static_cast<int>(ObjectKind::Collider) ||
+                   !Ignored(static_cast<const ColliderEntry*>(o->getUserPointer()));
+        }
+        bool Ignored(const ColliderEntry* e) const {
+            return std::binary_search(
+                ignore->begin(), ignore->end(), e,
+                [](const ColliderEntry* x, const ColliderEntry* y) { return x->serial < y->serial; });
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderEntry* e = EntryFor(r.m_hitCollisionObject, index);
+            if (!Accept(e, mask, triggers) || Ignored(e)) return m_closestHitFraction;
+            if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            best = e;
+            point = r.m_hitPointLocal;
+            normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    };
+
     std::optional<RaycastHit> Sweep(btConvexShape& shape, const Vec3& origin, const Quat& orientation,
                                     const Vec3& direction, float maxDistance, LayerMask mask,
                                     QueryTriggers triggers) {
@@ -887,40 +969,7 @@ struct PhysicsWorld::Impl {
         const Vec3 dir = direction / len;
         const btTransform from(ToBt(orientation), ToBt(origin));
         const btTransform to(ToBt(orientation), ToBt(origin + dir * dist));
-        struct Callback : btCollisionWorld::ConvexResultCallback {
-            LayerMask mask;
-            QueryTriggers triggers = QueryTriggers::Ignore;
-            const std::vector<ColliderEntry*>* ignore = nullptr;
-            ColliderEntry* best = nullptr;
-            btVector3 point, normal;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (!AcceptObject(o, mask, triggers)) return false;
-                // A collider of its own that the shape starts in cannot be hit, and sweeping from
-                // inside it is the dearest case of all (a penetration solve at every step).
-                return o->getUserIndex() != static_cast<int>(ObjectKind::Collider) ||
-                       !Ignored(static_cast<const ColliderEntry*>(o->getUserPointer()));
-            }
-            bool Ignored(const ColliderEntry* e) const {
-                return std::binary_search(
-                    ignore->begin(), ignore->end(), e,
-                    [](const ColliderEntry* x, const ColliderEntry* y) { return x->serial < y->serial; });
-            }
-            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                                     bool normalInWorldSpace) override {
-                const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-                ColliderEntry* e = EntryFor(r.m_hitCollisionObject, index);
-                if (!Accept(e, mask, triggers) || Ignored(e)) return m_closestHitFraction;
-                if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-                m_closestHitFraction = r.m_hitFraction;
-                best = e;
-                point = r.m_hitPointLocal;
-                normal = normalInWorldSpace
-                             ? r.m_hitNormalLocal
-                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-                return r.m_hitFraction;
-            }
-        } cb;
+        SweepCallback cb;
         // Colliders that the shape overlaps at its start are not hit.
         const std::vector<ColliderEntry*> ignore = Overlapping(shape, from, mask, triggers);
         cb.mask = mask;
@@ -1168,6 +1217,7 @@ void PhysicsWorld::FixedStep(World&, float dt) {
     Impl& s = *impl_;
     s.Sync();
     s.ApplyPending(dt);
+    s.SweepCompoundBodies(dt);
     s.PrepareSoftBodies();
     s.dynamics.stepSimulation(dt, 0);
     s.WriteBack();

@@ -9,7 +9,9 @@
 // that moves further in one step than its own size can pass through a thin wall or another body.
 // Continuous: a step that would move the body further than its size is swept first, and the body
 // stops where it first touches something it collides with (never a trigger), touching it in the
-// next step; for small fast bodies (bullets, arrows). Kinematic bodies are not swept.
+// next step; for small fast bodies (bullets, arrows). A body whose colliders sit off its origin is
+// swept collider by collider before the step and moved on to the first hit, 2 cm into it, so that
+// the step itself meets the contact. Kinematic bodies are not swept.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
