@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ReportBlockCondition.h"
 #include "app/ScenarioRunner.h"
 #include "audio/AudioManager.h"
 #include "classic/GameManager.h"
@@ -99,42 +100,6 @@ void Listen(const std::shared_ptr<Heard>& heard) {
                 break;
         }
     });
-}
-
-// The text of a report value as a condition compares it: strings bare, the rest as JSON.
-std::string ValueText(const OrderedJson& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
-// "classic.<path> == VALUE" or "!=": path parts are the block's keys ("walker.isClear"); the same
-// for "audio.<path>" on the audio block ("audio.bgm == BGM_Home", "audio.mixer.SE == -10.0").
-// Only paths the block can hold are conditions, so a typo is refused before the run.
-ScenarioRunner::ConditionParser BlockCondition(std::string prefix, std::function<OrderedJson()> block,
-                                               std::function<OrderedJson()> shape) {
-    return [prefix = std::move(prefix), block = std::move(block),
-            shape = std::move(shape)](std::string_view text) -> std::optional<std::function<bool()>> {
-        const std::string t = TrimCondition(text);
-        if (t.rfind(prefix, 0) != 0) return std::nullopt;
-        auto op = t.find("==");
-        bool equal = true;
-        if (const auto ne = t.find("!="); ne != std::string::npos && (op == std::string::npos || ne < op)) {
-            op = ne;
-            equal = false;
-        }
-        if (op == std::string::npos) return std::nullopt;
-        std::string path = TrimCondition(t.substr(prefix.size(), op - prefix.size()));
-        const std::string expected = TrimCondition(t.substr(op + 2));
-        if (path.empty() || expected.empty()) return std::nullopt;
-        for (char& c : path)
-            if (c == '.') c = '/';
-        const OrderedJson::json_pointer pointer("/" + path);
-        if (!shape().contains(pointer)) return std::nullopt;
-        return [block, pointer, expected, equal] {
-            const OrderedJson now = block();
-            const bool same = now.contains(pointer) && ValueText(now.at(pointer)) == expected;
-            return same == equal;
-        };
-    };
 }
 
 OrderedJson ClassicShape(const World& world) {

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/ClassicScenarioHooks.h"
 #include "app/NetScenarioHooks.h"
+#include "app/VersusScenarioHooks.h"
 #include "app/StageOpen.h"
 #include "app/WatchReport.h"
 #include "foundation/SaveData.h"
@@ -103,6 +104,7 @@ ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
     SetScreenshotTaker([&app](const std::filesystem::path& path) { return app.Screenshot(path); });
     AddClassicScenarioHooks(*this, app.world(), app.screenSize());
     AddNetScenarioHooks(*this, app.world(), app.settings().version);
+    AddVersusScenarioHooks(*this, app.world());
 }
 
 std::function<bool()> ScenarioRunner::ParseCondition(const std::string& text) const {

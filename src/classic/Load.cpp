@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "audio/VoiceFactory.h"
+#include "classic/FloorMaterial.h"
 #include "foundation/ClassicConst.h"
 #include "foundation/SaveConst.h"
 #include "foundation/SaveData.h"
@@ -39,17 +40,6 @@ Voice::VoiceType VoiceTypeOf(const Prefab& chara) {
         break;
     }
     return Voice::VoiceType::M_01;
-}
-
-// The floor material on the renderers of a "Floor" object: its own, and those of the model it
-// shows through a ModelInstance.
-void ApplyFloorMaterial(GameObject& floor, const MaterialPtr& material) {
-    for (MeshRenderer* renderer : floor.GetComponents<MeshRenderer>()) renderer->SetSharedMaterial(material);
-    for (ModelInstance* model : floor.GetComponents<ModelInstance>()) {
-        if (GameObject* built = model->instance())
-            for (MeshRenderer* renderer : built->GetComponentsInChildren<MeshRenderer>(true))
-                renderer->SetSharedMaterial(material);
-    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/SceneNames.h"
 #include "foundation/Tags.h"
 #include "foundation/VersusLink.h"
+#include "foundation/VsConst.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/core/GameObject.h"
@@ -59,6 +60,29 @@ void PlayerManager::DescribeFields(FieldList<PlayerManager>& f) {
 void PlayerManager::Awake() {
     const Vec3 scale = transform().lossyScale();
     rayScale = Vec3(scale.x * 0.15f, scale.y * 0.4f, scale.z * 0.2f);
+}
+
+void PlayerManager::OnEnable() {
+    // Versus: a networked walker (the room's result copies too) answers the result calls; the
+    // other player's walker becomes a ghost, the own one starts with neither entry nor goal.
+    if (!IsNetworked()) return;
+    auto& link = ServiceOf<VersusLink>(world());
+    Handle<PlayerManager> self(this);
+    for (const char* call : {"Win", "Lose", "Draw"})
+        link.AddRemoteCall(gameObject(), call, [self, call = std::string(call)] {
+            PlayerManager* walker = self.Get();
+            if (!walker) return;
+            if (call == "Win") walker->Win();
+            else if (call == "Lose") walker->Lose();
+            else walker->Draw();
+        });
+    if (link.IsRoomObject(gameObject())) return;
+    if (!IsMine()) {
+        GhostScriptsOn();
+        return;
+    }
+    SetPlayerEntryState(false);
+    SetPlayerGoalState(false);
 }
 
 void PlayerManager::Start() {
@@ -207,7 +231,7 @@ void PlayerManager::Contact(WalkerContactRow::Rule rule, const Vec3& otherPositi
             }
             break;
         case Rule::GoalFloor:
-            if (!isFloor && !isClear && !isGameOver && GameManager::state == GameManager::State::Play) {
+            if (!isFloor && !isClear && !isGameOver && GoalFloorTurns()) {
                 isFloor = true;
                 if (!isGoalFront) FloorLanding();
             }
@@ -219,10 +243,11 @@ void PlayerManager::Contact(WalkerContactRow::Rule rule, const Vec3& otherPositi
         case Rule::Goal:
             isClear = true;
             SetTrigger("Cast Spell");
-            if (IsNetworked()) ServiceOf<VersusLink>(world()).SetPlayerGoalState(true);
+            // Only the own walker speaks for this player: a copy of the other's never does.
+            if (IsNetworked() && IsMine()) SetPlayerGoalState(true);
             break;
         case Rule::VsEntry:
-            if (IsNetworked() && IsMine()) ServiceOf<VersusLink>(world()).SetPlayerEntryState(true);
+            if (IsNetworked() && IsMine()) SetPlayerEntryState(true);
             break;
         case Rule::Finish:
             if (IsNetworked()) isResultStage = true;
@@ -267,8 +292,6 @@ void PlayerManager::GameOverAnim(short no, bool grounded) {
     if (no == 1 && grounded) {
         SetTrigger("Die");
     } else if (no == 2 || no == 1) {
-        // Versus removes a networked walker through the network one frame later; that comes with
-        // the versus battle.
         if (ragdollRequest_.Valid() && !ragdollRequest_.IsDone()) {
             StartSequence(RagdollWhenLoaded());
             return;
@@ -288,9 +311,19 @@ void PlayerManager::ShowRagdoll() {
     // A walker at the top of its hierarchy has no root to leave the ragdoll under.
     GameObject* root = rootObj.Get();
     Transform* parent = root && root != &gameObject() ? &root->transform() : nullptr;
-    world().Destroy(gameObject());
     if (const AssetHandle<Prefab> ragdoll = ragdollRequest_.result())
         world().Instantiate(*ragdoll, position, Quat(1, 0, 0, 0), parent);
+    // A networked walker goes on every device, one frame later; until then it stays held.
+    if (IsNetworked() && IsMine()) {
+        StartSequence(DestroyNetworkedNextFrame());
+        return;
+    }
+    world().Destroy(gameObject());
+}
+
+Task PlayerManager::DestroyNetworkedNextFrame() {
+    co_await NextFrame();
+    ServiceOf<VersusLink>(world()).DestroyNetworked(gameObject());
 }
 
 Task PlayerManager::WalkVoice() {
@@ -360,6 +393,54 @@ void PlayerManager::SetBool(const char* name, bool value) {
 
 void PlayerManager::SetTrigger(const char* name) {
     if (Animator* a = animator.Get()) a->SetTrigger(name);
+}
+
+bool PlayerManager::GoalFloorTurns() const {
+    return IsNetworked() ? ServiceOf<VersusLink>(world()).RaceRunning()
+                         : GameManager::state == GameManager::State::Play;
+}
+
+void PlayerManager::SetPlayerEntryState(bool isEntry) {
+    ServiceOf<VersusLink>(world()).SetPlayerEntryState(isEntry);
+}
+
+void PlayerManager::SetPlayerGoalState(bool isGoal) {
+    ServiceOf<VersusLink>(world()).SetPlayerGoalState(isGoal);
+}
+
+void PlayerManager::WinRPC() {
+    ServiceOf<VersusLink>(world()).RemoteCall(gameObject(), "Win");
+}
+
+void PlayerManager::LoseRPC() {
+    ServiceOf<VersusLink>(world()).RemoteCall(gameObject(), "Lose");
+}
+
+void PlayerManager::DrawRPC() {
+    ServiceOf<VersusLink>(world()).RemoteCall(gameObject(), "Draw");
+}
+
+void PlayerManager::Win() {
+    StartSequence(ResultAnimation(VsConst::VS_WIN_SE, VsConst::VS_WIN_SE_VOLUME, "Victory"));
+}
+
+void PlayerManager::Lose() {
+    StartSequence(ResultAnimation(VsConst::VS_LOSE_SE, VsConst::VS_LOSE_SE_VOLUME, "Crying"));
+}
+
+void PlayerManager::Draw() {
+    StartSequence(ResultAnimation(VsConst::VS_RESULT_DRAW_SE, VsConst::VS_RESULT_DRAW_SE_VOLUME, "Clapping"));
+}
+
+Task PlayerManager::ResultAnimation(const std::string& seName, float volume, const char* pose) {
+    co_await Seconds(kResultAnimationDelay);
+    RequestSE(seName, volume);
+    SetBool("Relax", false);
+    SetBool(pose, true);
+}
+
+void PlayerManager::GhostScriptsOn() {
+    ServiceOf<VersusLink>(world()).GhostScriptsOn(gameObject());
 }
 
 bool PlayerManager::IsNetworked() const {

@@ -49,6 +49,20 @@ public:
     void PlayLiftVoice();
     void GameOverAnim(short gameOverNo, bool isGrounded);
 
+    // Versus: the local player's network properties "pl" with "en" or "go".
+    void SetPlayerEntryState(bool isEntry);
+    void SetPlayerGoalState(bool isGoal);
+    // Versus: every device runs "Win", "Lose" or "Draw" on this walker.
+    void WinRPC();
+    void LoseRPC();
+    void DrawRPC();
+    // The remote calls: the result animations, 0.3 s after the call arrives.
+    void Win();
+    void Lose();
+    void Draw();
+    // The other player's walker is shown as a ghost on this device.
+    void GhostScriptsOn();
+
     // Set per model in its prefab.
     LayerMask stageLayer;
     AssetRef playerRagdoll;  // prefab of the ragdoll shown after a hard death
@@ -57,6 +71,7 @@ public:
     static void DescribeFields(FieldList<PlayerManager>& f);
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
@@ -103,6 +118,7 @@ private:
     static constexpr float kGoalTargetTowardsCamera = 4;
     static constexpr float kCrushHeight = 2.5f;  // an interior object whose pivot is higher above kills
     static constexpr double kWalkVoiceInterval = 9;
+    static constexpr double kResultAnimationDelay = 0.3;
 
     void Walk(float sign);
     void Face(float yawDegrees);
@@ -118,10 +134,12 @@ private:
     void SetBool(const char* name, bool value);
     void SetTrigger(const char* name);
 
-    // Versus: the network view, GhostScriptsOn and the remote calls "Win", "Lose" and "Draw" come
-    // with the versus battle; until then VersusLink says the walker is not networked.
+    // Versus: whether the walker plays over the network, and on this device's side.
     bool IsNetworked() const;
     bool IsMine() const;
+    bool GoalFloorTurns() const;
+    Task ResultAnimation(const std::string& seName, float volume, const char* pose);
+    Task DestroyNetworkedNextFrame();
 };
 
 }  // namespace ew

@@ -51,6 +51,8 @@ inline constexpr std::string_view Finish = "Finish";
 inline constexpr std::string_view ResultPlayerDummy2 = "ResultPlayerDummy2";
 inline constexpr std::string_view ResultPlayer1 = "ResultPlayer1";
 inline constexpr std::string_view ResultPlayer2 = "ResultPlayer2";
+// The result stage's copies of the walkers until their side's trigger tags them.
+inline constexpr std::string_view Respawn = "Respawn";
 // A coin label that counts up with sounds.
 inline constexpr std::string_view SUM = "SUM";
 
@@ -62,7 +64,7 @@ inline constexpr std::array kAllTags = {
     FireBlock,     IceBlock,      FireBlockSpread, InteriorCanFire, FirePlace,         Candle,
     Bomb,          Rocket,        NoFireBlock,     Laser,           Interior,          Enemy,
     EnemyBody,     EnemyMove,     EnemyMoveBody,   VS,              Finish,            ResultPlayerDummy2,
-    ResultPlayer1, ResultPlayer2, SUM};
+    ResultPlayer1, ResultPlayer2, Respawn,         SUM};
 // clang-format on
 
 }  // namespace ew::Tag

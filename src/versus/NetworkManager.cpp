@@ -9,6 +9,7 @@
 #include "foundation/Tags.h"
 #include "foundation/VsConst.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceService.h"
 #include "platform/net/NetClient.h"
@@ -16,12 +17,16 @@
 #include "progression/LifeClock.h"
 #include "services/AnalyticsConst.h"
 #include "versus/VsMatchmakingView.h"
+#include "versus/VsNetworkLink.h"
 
 namespace ew {
 
 void NetworkManager::DescribeFields(FieldList<NetworkManager>& f) {
     f.Field("testEnable", &NetworkManager::testEnable);
 }
+
+NetworkManager::NetworkManager() = default;
+NetworkManager::~NetworkManager() = default;
 
 std::string NetworkManager::ConnectionVersion(const std::string& version) {
     const auto dot = version.rfind('.');
@@ -48,6 +53,8 @@ bool NetworkManager::ConnectedToService() const {
 void NetworkManager::Awake() {
     if (!TakeChargeOrStandDown()) return;
     inCharge_ = true;
+    link_ = std::make_unique<VsNetworkLink>(world());
+    ProvideService<VersusLink>(world(), link_.get());
     sceneName = std::string(world().activeSceneName());
     sceneListener_ = world().AddSceneLoadedListener([this](const std::string& scene) { SceneLoaded(scene); }, this);
     if (NetClient* net = Net()) {
@@ -58,6 +65,7 @@ void NetworkManager::Awake() {
 
 void NetworkManager::OnDestroy() {
     if (!inCharge_) return;
+    if (&ServiceOf<VersusLink>(world()) == link_.get()) ProvideService<VersusLink>(world(), nullptr);
     world().RemoveSceneLoadedListener(sceneListener_);
     if (NetClient* net = Net()) net->RemoveListener(this);
 }

@@ -4,11 +4,13 @@
 // random open room or creates one of VS_MAX_PLAYER, whose creator picks the battle stage "sn" at
 // random, and runs the matchmaking time-out. When the room is full and the stage is known, the
 // master client loads "VSBattle" for both; each side then spends one versus life and sends its
-// analytics event once. Lives across scene loads, one per World. What was seen of a room's
+// analytics event once. Lives across scene loads, one per World, and provides VersusLink
+// (VsNetworkLink) meanwhile. What was seen of a room's
 // properties is forgotten when "VSBattle" loads and when another room is entered.
 //
 // Notifications arrive through NetListener during BeginFrame; the per-frame step (Update) reads
 // the flags they set.
+#include <memory>
 #include <string>
 
 #include "foundation/SingletonComponent.h"
@@ -19,6 +21,7 @@ namespace ew {
 
 class NetClient;
 class VsMatchmakingView;
+class VsNetworkLink;
 
 class NetworkManager : public SingletonComponent<NetworkManager>, public NetListener {
 public:
@@ -34,6 +37,9 @@ public:
     bool testEnable = false;  // rooms of one, the battle loaded as soon as the stage is set
 
     static void DescribeFields(FieldList<NetworkManager>& f);
+
+    NetworkManager();
+    ~NetworkManager() override;
 
     // The version string rooms are matched by: the version cut before its last "." with ".0"
     // appended (1.4.7 gives 1.4.0, 2.1 gives 2.0); a version without a "." gets ".0" appended.
@@ -65,6 +71,8 @@ private:
 
     int sceneListener_ = 0;
     bool inCharge_ = false;
+    // The walker's and the buttons' way to the versus mode, provided while this is in charge.
+    std::unique_ptr<VsNetworkLink> link_;
 };
 
 }  // namespace ew

@@ -37,15 +37,15 @@ const fs::path kGenerated = EMBERWALK_GENERATED_ASSETS_DIR;
 
 // Scenes the code opens whose screens are not built yet. When one gets its file, take it off
 // this list: from then on the test requires the file.
-constexpr std::array<std::string_view, 3> kNotBuiltYet = {SceneName::VSBattle, SceneName::MultiMode,
-                                                          SceneName::RandomB};
+constexpr std::array<std::string_view, 2> kNotBuiltYet = {SceneName::MultiMode, SceneName::RandomB};
 
 // Tags the built code finds objects by, or that the walker and the stage rules react to, for which
 // the scenes and prefabs made so far must carry an object.
 constexpr std::array kTagsInUse = {Tag::Stage,      Tag::PlayerDummy, Tag::PlayerBody,  Tag::Goal,
                                    Tag::GoalFront,  Tag::Floor,       Tag::GameManager, Tag::StageSelect,
                                    Tag::MainCamera, Tag::FireBlock,   Tag::IceBlock,    Tag::Trap,
-                                   Tag::Wepon};
+                                   Tag::Wepon,      Tag::VS,          Tag::Fade,        Tag::Finish,
+                                   Tag::ResultPlayerDummy, Tag::ResultPlayerDummy2};
 
 template <class List>
 bool Listed(const List& list, std::string_view name) {
