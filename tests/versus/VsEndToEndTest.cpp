@@ -42,10 +42,10 @@ using Json = nlohmann::ordered_json;
 constexpr std::int64_t kStartTicks = 739616LL * 86400 * kTicksPerSecond;  // 2026-01-01T00:00:00Z
 // Waits on the other process or the network take real time while headless frames are not paced:
 // their frame bound is far off, and the run's time limit is what ends a hung run.
-constexpr int kNetFrames = 60000;
+constexpr int kNetFrames = 300'000;
 constexpr auto kRunLimit = std::chrono::seconds(120);
-// The second player clicks BATTLE this many frames after the first, so the first has made the
-// room it joins, well inside the first's matchmaking time-out (600 frames).
+// The second player clicks BATTLE this many frames after the first, so that the first has most
+// likely made the room the second joins, inside the first's matchmaking time-out (600 frames).
 constexpr int kSecondPlayerLag = 30;
 
 Json Until(const std::string& condition, int maxFrames = kNetFrames) {
@@ -308,8 +308,9 @@ protected:
         const auto scene = assets / "scenes" / "VSBattle.json";
         Json doc = Json::parse(ReadAll(scene));
         for (auto& object : doc["objects"])
-            for (auto& component : object["components"])
-                if (component["type"] == "VsBattleManager") component["stageTime"] = {seconds, seconds, seconds};
+            if (object.contains("components"))
+                for (auto& component : object["components"])
+                    if (component["type"] == "VsBattleManager") component["stageTime"] = {seconds, seconds, seconds};
         std::ofstream(scene) << doc.dump();
         return assets;
     }
@@ -406,6 +407,91 @@ TEST_F(VsEndToEndTest, TwoPlayersMeetRaceAndEachRankingShowsTheOthersScore) {
     ASSERT_TRUE(WaitAll({ann.get(), bob.get()}, kRunLimit));
     EXPECT_EQ(ann->exitStatus(), 0) << ann->Describe();
     EXPECT_EQ(bob->exitStatus(), 0) << bob->Describe();
+}
+
+
+// Nobody at the goal when the stage time runs out: a draw on both devices, one point each.
+TEST_F(VsEndToEndTest, BothTimedOutOnAShortStageIsADrawForBoth) {
+    const auto assets = ShortBattleAssets(6);
+    auto ann = Player("ann"), bob = Player("bob");
+    std::vector<Json> a = BattleFromLobby(true, 2), b = BattleFromLobby(false, 2);
+    for (auto* steps : {&a, &b}) {
+        steps->push_back(Until("versus.state == TimeOver"));
+        steps->push_back(Holds("versus.resultType == Draw"));
+        Append(*steps, ResultToLobby("DRAW", "1"));
+    }
+    Json annSave = Save("5"), bobSave = Save("4");
+    annSave["PNAME"] = "ann";
+    bobSave["PNAME"] = "bob";
+    ASSERT_TRUE(RunPair("draw", *ann, a, *bob, b, annSave, bobSave, assets));
+    ASSERT_TRUE(ann->exitStatus() == 0 && bob->exitStatus() == 0) << ann->Describe() << bob->Describe();
+    for (const auto& [game, score] : {std::pair{ann.get(), "6"}, std::pair{bob.get(), "5"}}) {
+        const Json report = game->Report();
+        EXPECT_EQ(Saved(report, "SCORE"), score);
+        EXPECT_EQ(Saved(report, "VSENTRY"), "1");
+        EXPECT_EQ(Saved(report, "VSWIN"), "0");
+        EXPECT_EQ(Saved(report, "VSLIFE"), "2");
+        EXPECT_EQ(ShownLifeBonus(report), 0);
+    }
+}
+
+// A player alone in the lobby's matchmaking: the time-out takes the loading panel away, leaves the
+// room and disconnects; no life is spent and no battle start is sent.
+TEST_F(VsEndToEndTest, APlayerAloneTimesOutAndIsBackInTheLobby) {
+    auto cy = Player("cy");
+    Json save = Save("2");
+    save["PNAME"] = "cy";
+    std::vector<Json> steps = kToHome;
+    Append(steps, kHomeToLobby);
+    Append(steps, {{{"click", "Canvas/Battle"}},
+                   Until("active LoadingUI == true", 2),
+                   Until("net.inRoom == true"),
+                   Holds("net.master == true"),
+                   Holds("net.players == 1"),
+                   Until("active LoadingUI == false", 1500),
+                   Until("net.state == Disconnected"),
+                   Holds("scene == VSLobby"),
+                   Holds("active Canvas/Battle == true")});
+    ASSERT_TRUE(RunAlone("alone", *cy, steps, save));
+    ASSERT_EQ(cy->exitStatus(), 0) << cy->Describe();
+    const Json report = cy->Report();
+    EXPECT_EQ(Saved(report, "VSLIFE"), "3");
+    EXPECT_EQ(Count(report["analytics"], AnalyticsConst::KEY_034), 0);
+}
+
+// One player's process is killed (kill -9) once its race runs: nothing tells the relay, which
+// drops the silent peer after its time-out; the other is then alone in the room, reaches the goal
+// and wins, and leaves the room from the result screen.
+TEST_F(VsEndToEndTest, APlayerKilledMidRaceLeavesTheOtherToWinAlone) {
+    auto ann = Player("ann"), bob = Player("bob");
+    std::vector<Json> a = BattleFromLobby(true, 2), b = BattleFromLobby(false, 2);
+    // The relay's time-out is 10 s of real time; up to a quarter more before its ping finds the silence.
+    a.push_back(Until("net.players == 1", 50'000'000));
+    a.push_back(Holds("versus.state == Play"));
+    Append(a, TapsToGoal());
+    Append(a, ResultToLobby("WIN!", "3"));
+    // The file the scenario writes is the moment to kill it.
+    b.push_back({{"screenshot", "racing.png"}});
+    b.push_back(Until("versus.state == GameClear"));
+    Json annSave = Save("5"), bobSave = Save("4");
+    annSave["PNAME"] = "ann";
+    bobSave["PNAME"] = "bob";
+    const auto marker = bob->folder() / "racing.png";
+    ASSERT_TRUE(RunPair("killed", *ann, a, *bob, b, annSave, bobSave, std::nullopt, [&] {
+        if (std::filesystem::exists(marker)) bob->Kill();
+    }));
+    if (!bob->killed()) {
+        const Json failed = bob->Report()["failed_step"];
+        if (!failed.is_null() && failed["reason"].get<std::string>().find("GL") != std::string::npos)
+            GTEST_SKIP() << "the moment to kill is a screenshot, and " << failed["reason"].get<std::string>();
+    }
+    ASSERT_TRUE(bob->killed()) << bob->Describe();
+    ASSERT_EQ(ann->exitStatus(), 0) << ann->Describe();
+    const Json report = ann->Report();
+    EXPECT_EQ(Saved(report, "SCORE"), "8");
+    EXPECT_EQ(Saved(report, "VSENTRY"), "1");
+    EXPECT_EQ(Saved(report, "VSWIN"), "1");
+    EXPECT_EQ(Saved(report, "VSLIFE"), std::to_string(std::min(2 + ShownLifeBonus(report), 5)));
 }
 
 }  // namespace
