@@ -46,7 +46,7 @@ public:
             url_ = "http://127.0.0.1:" + std::to_string(http);
     }
     ~ServerProcess() {
-        if (process_ && process_->pid > 0) Stop();
+        if (running()) Stop();
     }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -54,10 +54,11 @@ public:
     // Empty when the server did not say it started on its ports.
     const std::string& url() const { return url_; }
     std::uint16_t relayPort() const { return relayPort_; }
+    bool running() const { return process_ && process_->pid > 0; }
 
     // SIGTERM; the lines it wrote after the first, and whether it then exited with 0.
     bool Stop(std::vector<std::string>* lines = nullptr) {
-        if (!process_ || process_->pid <= 0) return false;
+        if (!running()) return false;
         ::kill(process_->pid, SIGTERM);
         for (std::string line = process_->ReadLine(); !line.empty(); line = process_->ReadLine())
             if (lines) lines->push_back(line);

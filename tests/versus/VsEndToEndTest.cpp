@@ -178,6 +178,23 @@ int ShownLifeBonus(const Json& report) {
     return 0;
 }
 
+// The relay's --stats line of one connection.
+struct Traffic {
+    double seconds = 0;
+    double messagesIn = 0, bytesIn = 0, messagesOut = 0, bytesOut = 0;
+};
+std::vector<Traffic> TrafficLines(const std::vector<std::string>& lines) {
+    static const std::regex line(
+        R"(relay: traffic of client \d+ over ([0-9.]+) s: (\d+) messages \((\d+) bytes\) in, (\d+) messages \((\d+) bytes\) out)");
+    std::vector<Traffic> found;
+    for (const std::string& text : lines) {
+        std::smatch m;
+        if (std::regex_search(text, m, line))
+            found.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])});
+    }
+    return found;
+}
+
 std::string GameVersion() {
     std::ifstream in(EMBERWALK_PROJECT_FILE);
     return Json::parse(in).at("version").get<std::string>();
@@ -231,17 +248,17 @@ private:
 class VsEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_ = std::make_unique<ServerProcess>(EMBERWALK_SERVER_BINARY, folder_.path() / "server", ServerFlags());
+        server_ = std::make_unique<ServerProcess>(EMBERWALK_SERVER_BINARY, folder_.path() / "server",
+                                                  std::vector<std::string>{"--stats"});
         ASSERT_FALSE(server_->url().empty()) << "the server did not start";
     }
     void TearDown() override {
-        if (server_) {
+        if (server_ && server_->running()) {
             EXPECT_TRUE(server_->Stop(&serverLines_));
         }
         if (HasFailure())
             for (const std::string& line : serverLines_) std::cout << "server: " << line << "\n";
     }
-    virtual std::vector<std::string> ServerFlags() const { return {}; }
 
     std::unique_ptr<GameProcess> Player(const std::string& name) {
         return std::make_unique<GameProcess>(EMBERWALK_GAME_BINARY, folder_.path() / name);
@@ -294,6 +311,30 @@ protected:
         }
         return second.Start(run, Scenario(b, secondSave), *server_, assets) &&
                WaitAll({&first, &second}, kRunLimit, poll);
+    }
+
+    // The relay's traffic, from its --stats lines once the server has stopped: the two connections
+    // of the battle carry the most (the others are the line-up's, the doorman's, a missed
+    // meeting's). Printed per second of each connection's life, which is mostly the battle's.
+    void ExpectBattleTraffic() {
+        std::vector<std::string> lines;
+        ASSERT_TRUE(server_->Stop(&lines));
+        std::vector<Traffic> traffic = TrafficLines(lines);
+        ASSERT_GE(traffic.size(), 2u);
+        std::sort(traffic.begin(), traffic.end(),
+                  [](const Traffic& a, const Traffic& b) { return a.messagesIn > b.messagesIn; });
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Traffic& t = traffic[i];
+            std::cout << "battle connection " << i + 1 << ": " << t.seconds << " s; in " << t.messagesIn << " messages, "
+                      << t.bytesIn << " bytes (" << t.messagesIn / t.seconds << "/s, " << t.bytesIn / t.seconds
+                      << " B/s); out " << t.messagesOut << " messages, " << t.bytesOut << " bytes ("
+                      << t.messagesOut / t.seconds << "/s, " << t.bytesOut / t.seconds << " B/s)\n";
+            // Each side streams its walker and is sent the other's.
+            EXPECT_GT(t.messagesIn, 10);
+            EXPECT_GT(t.messagesOut, 10);
+            EXPECT_GT(t.bytesIn, t.messagesIn);
+            EXPECT_GT(t.bytesOut, t.messagesOut);
+        }
     }
 
     // A run of one player alone.
@@ -407,8 +448,9 @@ TEST_F(VsEndToEndTest, TwoPlayersMeetRaceAndEachRankingShowsTheOthersScore) {
     ASSERT_TRUE(WaitAll({ann.get(), bob.get()}, kRunLimit));
     EXPECT_EQ(ann->exitStatus(), 0) << ann->Describe();
     EXPECT_EQ(bob->exitStatus(), 0) << bob->Describe();
-}
 
+    ExpectBattleTraffic();
+}
 
 // Nobody at the goal when the stage time runs out: a draw on both devices, one point each.
 TEST_F(VsEndToEndTest, BothTimedOutOnAShortStageIsADrawForBoth) {
@@ -433,6 +475,7 @@ TEST_F(VsEndToEndTest, BothTimedOutOnAShortStageIsADrawForBoth) {
         EXPECT_EQ(Saved(report, "VSLIFE"), "2");
         EXPECT_EQ(ShownLifeBonus(report), 0);
     }
+    ExpectBattleTraffic();
 }
 
 // A player alone in the lobby's matchmaking: the time-out takes the loading panel away, leaves the
