@@ -14,7 +14,8 @@
 namespace ew {
 namespace {
 
-constexpr std::array<const char*, 6> kBattleStateNames{"Stay", "Ready", "Play", "GameClear", "GameOver", "TimeOver"};
+constexpr std::array<const char*, 6> kBattleStateNames{"Stay",      "Ready",    "Play",
+                                                       "GameClear", "GameOver", "TimeOver"};
 constexpr std::array<const char*, 3> kResultNames{"Win", "Lose", "Draw"};
 
 OrderedJson BattleWalker(const VsBattleManager& battle) {
@@ -51,9 +52,9 @@ OrderedJson VersusBlock(const World& world) {
 
 OrderedJson VersusShape() {
     OrderedJson shape;
-    for (const char* key : {"state", "resultType", "stageNo", "entryTimeLeft", "timeLeft", "entryFlg", "goalFlg",
-                            "isEntryResultPlayer", "reloadNow", "masterSwitcheFlg", "redTextFlg", "myScore",
-                            "myEntryNum", "myWinNum", "lifeBonus"})
+    for (const char* key : {"state", "resultType", "stageNo", "entryTimeLeft", "timeLeft", "entryFlg",
+                            "goalFlg", "isEntryResultPlayer", "reloadNow", "masterSwitcheFlg", "redTextFlg",
+                            "myScore", "myEntryNum", "myWinNum", "lifeBonus"})
         shape[key] = nullptr;
     shape["walker"] = {{"position", nullptr}, {"isClear", false}, {"isGameOver", false}, {"gameOverNo", 0}};
     return shape;
@@ -63,9 +64,9 @@ OrderedJson VersusShape() {
 
 void AddVersusScenarioHooks(ScenarioRunner& runner, World& world) {
     auto used = std::make_shared<bool>(false);
-    runner.AddCondition([&world, used, inner = BlockCondition(
-                                           "versus.", [&world] { return VersusBlock(world); },
-                                           [] { return VersusShape(); })](std::string_view text) {
+    runner.AddCondition([used, inner = BlockCondition(
+                                   "versus.", [&world] { return VersusBlock(world); },
+                                   [] { return VersusShape(); })](std::string_view text) {
         auto condition = inner(text);
         if (condition) *used = true;
         return condition;

@@ -72,9 +72,13 @@ void PlayerManager::OnEnable() {
         link.AddRemoteCall(gameObject(), call, [self, call = std::string(call)] {
             PlayerManager* walker = self.Get();
             if (!walker) return;
-            if (call == "Win") walker->Win();
-            else if (call == "Lose") walker->Lose();
-            else walker->Draw();
+            if (call == "Win") {
+                walker->Win();
+            } else if (call == "Lose") {
+                walker->Lose();
+            } else {
+                walker->Draw();
+            }
         });
     if (link.IsRoomObject(gameObject())) return;
     if (!IsMine()) {

@@ -27,8 +27,10 @@ public:
     // The other player's walker becomes a ghost on this device.
     virtual void GhostScriptsOn(GameObject& /*walker*/) {}
     // Runs handler on this walker's copies on every device when method is called remotely.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): a provider keeps the handler
-    virtual void AddRemoteCall(GameObject& /*walker*/, std::string /*method*/, std::function<void()> /*handler*/) {}
+    // NOLINTBEGIN(performance-unnecessary-value-param): a provider keeps the method and the handler
+    virtual void AddRemoteCall(GameObject& /*walker*/, std::string /*method*/,
+                               std::function<void()> /*handler*/) {}
+    // NOLINTEND(performance-unnecessary-value-param)
     virtual void RemoteCall(GameObject& /*walker*/, std::string_view /*method*/) {}
     // Removes the walker here and on the other devices.
     virtual void DestroyNetworked(GameObject& /*walker*/) {}

@@ -1,7 +1,5 @@
 #include "versus/VersusComponents.h"
 
-#include "platform/net/NetRegistration.h"
-#include "platform/net/NetworkView.h"
 #include "versus/NetworkManager.h"
 #include "versus/VSstand.h"
 #include "versus/VsBattleManager.h"
@@ -14,8 +12,6 @@
 namespace ew {
 
 void RegisterVersusComponents(ComponentRegistry& registry) {
-    // The battle's stages place networked objects (the entry stand's view).
-    if (!registry.Find<NetworkView>()) RegisterNetComponents(registry);
     registry.Register<NetworkManager>("NetworkManager");
     registry.Register<VsLobbyManager>("VsLobbyManager");
     registry.Register<VsPlayer>("VsPlayer");

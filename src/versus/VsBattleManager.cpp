@@ -27,7 +27,6 @@
 #include "platform/device/DeviceService.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetClient.h"
-#include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -57,13 +56,6 @@ constexpr Color kTimerWarnColor{1, 0, 0, 1};
 
 void ShowBattleObject(const Handle<GameObject>& object, bool visible) {
     if (GameObject* o = object.Get()) o->SetActive(visible);
-}
-
-// The walker this device made: tagged "PlayerBody", its view this device's and not the room's.
-bool IsOwnWalker(const GameObject& walker) {
-    if (walker.destroyPending()) return false;
-    const NetworkView* view = walker.GetComponent<NetworkView>();
-    return view && view->viewId() != 0 && !view->isRoomObject() && view->IsMine();
 }
 
 }  // namespace
@@ -135,7 +127,8 @@ void VsBattleManager::Awake() {
     if (net && net->InRoom()) net->SetRoomOpen(false);
     // 3.
     if (net && net->room())
-        if (const auto sn = PropertyAs<std::int32_t>(net->room()->properties, NetworkManager::STAGE_PROPERTY)) {
+        if (const auto sn =
+                PropertyAs<std::int32_t>(net->room()->properties, NetworkManager::STAGE_PROPERTY)) {
             stageNo = *sn;
             StartSequence(StageLoad(stageNo));
         }
@@ -189,30 +182,31 @@ void VsBattleManager::StageInit() {
         SpawnEffect(effectFireUI2, ui->transform().position(), EulerToQuat({-90, 0, 0}), &ui->transform(),
                     &effectAddFire, nullptr);
     if (GameObject* cam = resultCamera.Get())
-        SpawnEffect(effectPaper, cam->transform().position() + Vec3(0, 5, 10.5f), Quat(1, 0, 0, 0), nullptr, &paper,
-                    &paperParticle);
+        SpawnEffect(effectPaper, cam->transform().position() + Vec3(0, 5, 10.5f), Quat(1, 0, 0, 0), nullptr,
+                    &paper, &paperParticle);
 }
 
 void VsBattleManager::SpawnEffect(const AssetRef& ref, const Vec3& position, const Quat& rotation,
-                                  Transform* parent, Handle<GameObject>* out, Handle<ParticleSystem>* particle) {
+                                  Transform* parent, Handle<GameObject>* out,
+                                  Handle<ParticleSystem>* particle) {
     // Effects are assets: each is made, inactive, as soon as it has loaded. The handles are fields
     // of this controller, which owns the completion through its own handle.
     auto* catalogue = world().GetSystem<AssetCatalogue>();
     if (ref.empty() || !catalogue) return;
     Handle<GameObject> under(parent ? &parent->gameObject() : nullptr);
     const bool hasParent = parent != nullptr;
-    catalogue->LoadAsset<Prefab>(ref.key).Completed(
-        [self = Handle<VsBattleManager>(this), position, rotation, under, hasParent, out,
-         particle](const AssetRequest<Prefab>& request) {
-            VsBattleManager* battle = self.Get();
-            if (!battle || !request.Succeeded() || (hasParent && !under.Get())) return;
-            GameObject* at = under.Get();
-            GameObject& effect =
-                battle->world().Instantiate(*request.result(), position, rotation, at ? &at->transform() : nullptr);
-            effect.SetActive(false);
-            *out = &effect;
-            if (particle) *particle = effect.GetComponentInChildren<ParticleSystem>(true);
-        });
+    catalogue->LoadAsset<Prefab>(ref.key).Completed([self = Handle<VsBattleManager>(this), position, rotation,
+                                                     under, hasParent, out,
+                                                     particle](const AssetRequest<Prefab>& request) {
+        VsBattleManager* battle = self.Get();
+        if (!battle || !request.Succeeded() || (hasParent && !under.Get())) return;
+        GameObject* at = under.Get();
+        GameObject& effect = battle->world().Instantiate(*request.result(), position, rotation,
+                                                         at ? &at->transform() : nullptr);
+        effect.SetActive(false);
+        *out = &effect;
+        if (particle) *particle = effect.GetComponentInChildren<ParticleSystem>(true);
+    });
 }
 
 void VsBattleManager::InitializeDicts() {
@@ -229,9 +223,11 @@ Task VsBattleManager::StageLoad(int no) {
         co_return;
     }
     // The assets are held by the requests, so a respawn builds its copy in the same frame.
-    if (!stageRequest_.Valid()) stageRequest_ = catalogue->LoadAsset<Prefab>(stageArr[static_cast<std::size_t>(no)].key);
+    if (!stageRequest_.Valid())
+        stageRequest_ = catalogue->LoadAsset<Prefab>(stageArr[static_cast<std::size_t>(no)].key);
     if (materialRequests_.empty())
-        for (const AssetRef& material : stageMaterial) materialRequests_.push_back(catalogue->LoadAsset<Material>(material.key));
+        for (const AssetRef& material : stageMaterial)
+            materialRequests_.push_back(catalogue->LoadAsset<Material>(material.key));
     co_await Until([this] {
         for (const auto& request : materialRequests_)
             if (!request.IsDone()) return false;
@@ -246,7 +242,8 @@ Task VsBattleManager::StageLoad(int no) {
     const std::size_t side = IsMasterClient() ? 0 : 1;
     if (side < materialRequests_.size() && materialRequests_[side].Succeeded()) {
         const MaterialPtr material = materialRequests_[side].result()->Clone();
-        for (GameObject* floor : world().FindGameObjectsWithTag(Tag::Floor)) ApplyFloorMaterial(*floor, material);
+        for (GameObject* floor : world().FindGameObjectsWithTag(Tag::Floor))
+            ApplyFloorMaterial(*floor, material);
     }
     stageBuilt_ = true;
 }
@@ -280,12 +277,13 @@ void VsBattleManager::PlayerSet() {
     GameObject* walker = net->Instantiate(load->playerChara->root().name, marker->transform().position(),
                                           EulerToQuat({0, 180, 0}));
     if (!walker) return;
-    if (GameObject* stage = world().FindWithTag(Tag::Stage)) walker->transform().SetParent(&stage->transform());
+    if (GameObject* stage = world().FindWithTag(Tag::Stage))
+        walker->transform().SetParent(&stage->transform());
 }
 
 void VsBattleManager::PlayerGet() {
     for (GameObject* body : world().FindGameObjectsWithTag(Tag::PlayerBody)) {
-        if (!IsOwnWalker(*body)) continue;
+        if (body->destroyPending() || !ServiceOf<VersusLink>(world()).IsMine(*body)) continue;
         player = body;
         playerManager = body->GetComponent<PlayerManager>();
         if (PlayerManager* walker = playerManager.Get()) {
@@ -434,8 +432,10 @@ void VsBattleManager::PlayBattleMusic() {
     AudioManager* audio = AudioManager::Instance(world());
     auto* device = world().GetSystem<DeviceService>();
     if (!audio || !device) return;
-    const auto index = static_cast<std::size_t>(device->device().Random().Range(0, static_cast<int>(kBattleTuneCount)));
-    const auto set = index == kClassicBattleTune ? AudioManager::BGMType::Classic : AudioManager::BGMType::VsBattle;
+    const auto index =
+        static_cast<std::size_t>(device->device().Random().Range(0, static_cast<int>(kBattleTuneCount)));
+    const auto set =
+        index == kClassicBattleTune ? AudioManager::BGMType::Classic : AudioManager::BGMType::VsBattle;
     audio->PlayBGM(set, VsConst::VS_BATTLE_BGM.at(index), VsConst::VS_BATTLE_BGM_VOLUME.at(index),
                    AudioManager::BGM_FADE_SPEED_RATE_HIGH);
 }
@@ -469,7 +469,8 @@ void VsBattleManager::LateUpdate() {
             // The start platform opens: the box of the marker's parent goes.
             if (GameObject* marker = world().FindWithTag(Tag::PlayerDummy))
                 if (Transform* platform = marker->transform().parent())
-                    if (auto* box = platform->gameObject().GetComponent<BoxCollider>()) box->SetEnabled(false);
+                    if (auto* box = platform->gameObject().GetComponent<BoxCollider>())
+                        box->SetEnabled(false);
             GameStart();
             break;
         }
@@ -507,7 +508,8 @@ void VsBattleManager::TapFire() {
     auto* physics = world().GetSystem<PhysicsWorld>();
     if (!camera || !input || !physics) return;
     const Ray ray = camera->ScreenPointToRay(input->PointerPosition());
-    const auto hit = physics->SphereCast(ray.origin, kBattleTapRadius, ray.direction, PhysicsWorld::kInfinity, stageLayer);
+    const auto hit =
+        physics->SphereCast(ray.origin, kBattleTapRadius, ray.direction, PhysicsWorld::kInfinity, stageLayer);
     if (!hit || !hit->gameObject) return;
     // 2.
     tapObject = hit->gameObject;
@@ -543,7 +545,8 @@ void VsBattleManager::EvaluatePlayers() {
     for (const auto& [actor, p] : net->room()->players) {
         if (PropertyAs<bool>(p.properties, VsNetworkLink::ENTRY_PROPERTY).value_or(false)) ++entered;
         if (PropertyAs<bool>(p.properties, VsNetworkLink::GOAL_PROPERTY).value_or(false))
-            atGoal.push_back(PropertyAs<std::int32_t>(p.properties, VsNetworkLink::PLAYER_PROPERTY).value_or(actor));
+            atGoal.push_back(
+                PropertyAs<std::int32_t>(p.properties, VsNetworkLink::PLAYER_PROPERTY).value_or(actor));
     }
     const NetworkManager* manager = NetworkManager::Current();
     const bool single = manager && manager->testEnable;

@@ -103,6 +103,7 @@ public:
     Handle<OverridePostProcess> screenEffect;
     Handle<GameObject> resultCamera;
     Handle<Text> resultText;
+    // NOLINTBEGIN(readability-identifier-naming): the design's field names
     Handle<Text> ScoreText;
     Handle<GameObject> rewardsScoreUI;
     Handle<Text> winBonusText;
@@ -110,6 +111,7 @@ public:
     Handle<GameObject> DirectionalLight;
     Handle<GameObject> LeftLight;
     Handle<GameObject> RightLight;
+    // NOLINTEND(readability-identifier-naming)
 
     static void DescribeFields(FieldList<VsBattleManager>& f);
 

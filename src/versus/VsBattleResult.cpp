@@ -41,7 +41,7 @@ constexpr Color kLoseColor{0, 0, 0, 1};
 constexpr Color kWinColor{1, 0.92f, 0.016f, 1};
 constexpr Color kDrawAmbient{1, 1, 1, 1};
 constexpr Color kDimAmbient{0.3f, 0.3f, 0.3f, 1};
-constexpr int kResultButtons = 3;  // vsResultUI's child with the buttons that lead on
+constexpr int kResultButtons = 3;    // vsResultUI's child with the buttons that lead on
 constexpr int kResultLifeBonus = 4;  // ... and the one with the life bonus
 constexpr double kResultOpenDelay = 1.0;
 constexpr double kResultJingleDelay = 0.5;
@@ -129,8 +129,8 @@ void VsBattleManager::WinLoseDraw() {
     StartSequence(ResultOpen());
     // 8.
     if (NetClient* net = Net(); net && net->InRoom())
-        net->SetLocalPlayerProperties(
-            {{VsNetworkLink::GOAL_PROPERTY, std::monostate{}}, {VsNetworkLink::ENTRY_PROPERTY, std::monostate{}}});
+        net->SetLocalPlayerProperties({{VsNetworkLink::GOAL_PROPERTY, std::monostate{}},
+                                       {VsNetworkLink::ENTRY_PROPERTY, std::monostate{}}});
 }
 
 void VsBattleManager::SaveGameData() {
@@ -174,7 +174,8 @@ int VsBattleManager::Choose() {
 
 void VsBattleManager::ShowResultChild(int position) {
     GameObject* panel = vsResultUI.Get();
-    if (!panel || position < 0 || static_cast<std::size_t>(position) >= panel->transform().childCount()) return;
+    if (!panel || position < 0 || static_cast<std::size_t>(position) >= panel->transform().childCount())
+        return;
     panel->transform().GetChild(static_cast<std::size_t>(position))->gameObject().SetActive(true);
 }
 
@@ -248,8 +249,8 @@ Task VsBattleManager::WinAudio() {
     co_await Seconds(kResultMusicDelay);
     audio = AudioManager::Instance(world());
     if (audio)
-        audio->PlayBGM(AudioManager::BGMType::VsBattle, VsConst::VS_RESULT_WIN_BGM, VsConst::VS_RESULT_WIN_BGM_VOLUME,
-                       AudioManager::BGM_FADE_SPEED_RATE_HIGH);
+        audio->PlayBGM(AudioManager::BGMType::VsBattle, VsConst::VS_RESULT_WIN_BGM,
+                       VsConst::VS_RESULT_WIN_BGM_VOLUME, AudioManager::BGM_FADE_SPEED_RATE_HIGH);
 }
 
 Task VsBattleManager::LoseAudio() {
@@ -294,7 +295,8 @@ void VsBattleManager::ShowBannerAd() {
 void VsBattleManager::OnAdsDidFinish(const std::string& placementId, AdService::ShowResult result) {
     if (result != AdService::ShowResult::Finished || !AdConst::PlacementReward(placementId)) return;
     // The point is offered after a win or a draw, and paid once.
-    if (rewardPaid_ || (state != State::GameClear && state != State::TimeOver) || resultType == Result::Lose) return;
+    if (rewardPaid_ || (state != State::GameClear && state != State::TimeOver) || resultType == Result::Lose)
+        return;
     rewardPaid_ = true;
     // 1.
     if (AudioManager* audio = AudioManager::Instance(world())) audio->SetVolumeALL();
@@ -303,7 +305,8 @@ void VsBattleManager::OnAdsDidFinish(const std::string& placementId, AdService::
     // 3.
     if (Text* t = ScoreText.Get()) t->text = std::to_string(std::atoi(t->text.c_str()) + 1);
     // 4.
-    SendAnalyticsEvent(world(), resultType == Result::Draw ? AnalyticsConst::KEY_036 : AnalyticsConst::KEY_035);
+    SendAnalyticsEvent(world(),
+                       resultType == Result::Draw ? AnalyticsConst::KEY_036 : AnalyticsConst::KEY_035);
     // 5.
     SaveData& save = SaveData::Of(world());
     save.SetInt(SaveConst::KEY_SCORE, myScore + 1);

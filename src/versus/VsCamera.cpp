@@ -1,9 +1,10 @@
 #include "versus/VsCamera.h"
 
 #include "foundation/Tags.h"
+#include "foundation/VersusLink.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/World.h"
-#include "platform/net/NetworkView.h"
 
 namespace ew {
 
@@ -14,8 +15,7 @@ void VsCamera::SetObject2ConstraintSource() {
     for (GameObject* body : world().FindGameObjectsWithTag(Tag::PlayerBody)) {
         if (body->destroyPending()) continue;
         parents.emplace_back(body);
-        const NetworkView* view = body->GetComponent<NetworkView>();
-        if (view && view->viewId() != 0 && !view->isRoomObject() && view->IsMine()) parent = body;
+        if (ServiceOf<VersusLink>(world()).IsMine(*body)) parent = body;
     }
     GameObject* target = parent.Get();
     if (!target) return;

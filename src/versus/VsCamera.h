@@ -22,7 +22,7 @@ public:
 
     static void DescribeFields(FieldList<VsCamera>&) {}
 
-    // Takes this device's walker (tagged "PlayerBody", its networked view this device's) as the target.
+    // Takes this device's walker (tagged "PlayerBody", VersusLink::IsMine) as the target.
     void SetObject2ConstraintSource();
     void LateUpdate() override;
 };

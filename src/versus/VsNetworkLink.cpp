@@ -1,27 +1,19 @@
 #include "versus/VsNetworkLink.h"
 
 #include <cstdint>
-#include <typeindex>
 #include <utility>
 
 #include "foundation/SceneNames.h"
 #include "menu/MenuSceneLoad.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetworkView.h"
 #include "versus/NetworkManager.h"
 #include "versus/VsBattleManager.h"
+#include "versus/VsPlayer.h"
 
 namespace ew {
-
-namespace {
-
-// The ghost display of a walker, part of every character prefab and off until it is switched on.
-constexpr const char* kGhostComponent = "VsPlayer";
-
-}  // namespace
 
 NetClient* VsNetworkLink::Net() const {
     return world_.GetSystem<NetClient>();
@@ -63,10 +55,7 @@ void VsNetworkLink::SetPlayerGoalState(bool isGoal) {
 }
 
 void VsNetworkLink::GhostScriptsOn(GameObject& walker) {
-    const ComponentType* ghost = world_.registry().Find(kGhostComponent);
-    if (!ghost) return;
-    for (const auto& component : walker.components())
-        if (std::type_index(typeid(*component)) == ghost->type) component->SetEnabled(true);
+    if (auto* ghost = walker.GetComponent<VsPlayer>()) ghost->SetEnabled(true);
 }
 
 void VsNetworkLink::AddRemoteCall(GameObject& walker, std::string method, std::function<void()> handler) {

@@ -248,13 +248,14 @@ public:
         told.push_back(isEntry ? "entry true" : "entry false");
     }
     void SetPlayerGoalState(bool isGoal) override { told.push_back(isGoal ? "goal true" : "goal false"); }
+    void GhostScriptsOn(GameObject&) override { told.push_back("ghost"); }
 };
 
 struct VersusCase {
     const char* name;
     bool networked;
     bool mine;
-    std::vector<std::string> told;  // on the start stand, then at the goal
+    std::vector<std::string> told;  // as it becomes active, on the start stand, then at the goal
 };
 
 class WalkerVersusTest : public WalkerFixture, public ::testing::WithParamInterface<VersusCase> {
@@ -267,7 +268,7 @@ protected:
     FakeVersus versus;
 };
 
-TEST_P(WalkerVersusTest, TheStartStandAndTheGoalPublishOnlyForANetworkedWalker) {
+TEST_P(WalkerVersusTest, TheStartStandAndTheGoalPublishOnlyForTheOwnNetworkedWalker) {
     Ground(0, "VS");
     StageBox("Goal", {1.5f, 1, 0}, {0.5f, 2, 2}, "Goal", true);
     WatchedWalker& walker = Walker({0, 0.05f, 0});
@@ -291,11 +292,14 @@ TEST_P(WalkerVersusTest, TheResultAreaStopsANetworkedWalkerForGood) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versus, WalkerVersusTest,
-                         ::testing::Values(VersusCase{"Offline", false, false, {}},
-                                           VersusCase{"OwnWalker", true, true, {"entry true", "goal true"}},
-                                           VersusCase{"OpponentsWalker", true, false, {"goal true"}}),
-                         CaseNamer{});
+INSTANTIATE_TEST_SUITE_P(
+    Versus, WalkerVersusTest,
+    ::testing::Values(VersusCase{"Offline", false, false, {}},
+                      VersusCase{
+                          "OwnWalker", true, true, {"entry false", "goal false", "entry true", "goal true"}},
+                      // A copy of the other player's walker speaks for nobody here.
+                      VersusCase{"OpponentsWalker", true, false, {"ghost"}}),
+    CaseNamer{});
 
 TEST_F(WalkerTest, StopperLeavesTheBodyToPlainPhysics) {
     WatchedWalker& walker = Walker({0, 10, 0});
