@@ -11,7 +11,6 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
 #include <regex>
 #include <string>
 #include <thread>
@@ -27,7 +26,6 @@
 #include "progression/LifeClock.h"
 #include "services/AnalyticsConst.h"
 #include "support/GameProcesses.h"
-#include "versus/VsLobbyManager.h"
 
 #if !defined(EMBERWALK_GAME_BINARY) || !defined(EMBERWALK_SERVER_BINARY) || !defined(EMBERWALK_PROJECT_FILE) || \
     !defined(EMBERWALK_ASSETS_DIR)
@@ -41,7 +39,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::int64_t kStartTicks = 739616LL * 86400 * kTicksPerSecond;  // 2026-01-01T00:00:00Z
 // Waits on the other process or the network take real time while headless frames are not paced:
-// their frame bound is far off, and the run's time limit is what ends a hung run.
+// their frame bound is generous, and the run's time limit is what ends a hung run.
 constexpr int kNetFrames = 300'000;
 constexpr auto kRunLimit = std::chrono::seconds(120);
 // The second player clicks BATTLE this many frames after the first, so that the first has most
