@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -42,9 +43,10 @@ constexpr std::int64_t kStartTicks = 739616LL * 86400 * kTicksPerSecond;  // 202
 // their frame bound is generous, and the run's time limit is what ends a hung run.
 constexpr int kNetFrames = 300'000;
 constexpr auto kRunLimit = std::chrono::seconds(120);
-// The second player clicks BATTLE this many frames after the first, so that the first has most
-// likely made the room the second joins, inside the first's matchmaking time-out (600 frames).
-constexpr int kSecondPlayerLag = 30;
+// The second player clicks BATTLE this many frames after the first, so that the first has made
+// the room the second joins, inside the first's matchmaking time-out (600 frames). How many that
+// takes depends on how fast each process runs, so each new attempt of a pair tries the next.
+constexpr std::array<int, 8> kSecondPlayerLags{30, 120, 10, 240, 60, 0, 180, 30};
 
 Json Until(const std::string& condition, int maxFrames = kNetFrames) {
     return {{"until", condition}, {"max_frames", maxFrames}};
@@ -108,9 +110,8 @@ std::vector<Json> ClickThroughUnlocks() {
 }
 
 // BATTLE in the lobby, through matchmaking into the battle, both walkers on the stand, the start.
-std::vector<Json> BattleFromLobby(bool first, std::optional<int> stage) {
+std::vector<Json> BattleFromLobby(std::optional<int> stage) {
     std::vector<Json> steps;
-    if (!first) steps.push_back({{"frames", kSecondPlayerLag}});
     steps.push_back({{"click", "Canvas/Battle"}});
     steps.push_back(Until("active LoadingUI == true", 2));
     steps.push_back(Until("net.inRoom == true"));
@@ -268,17 +269,21 @@ protected:
     // Matchmaking's time-out counts frames, and a headless run's frames are not paced: the first
     // player's 600 frames pass in well under a second, and when the second's join misses them (or
     // comes before the first has made its room) both time out and no battle starts. That is no
-    // outcome of the battle, so the pair is started again, a few times at most.
+    // outcome of the battle, so the pair is started again, at most eight times.
     bool RunPair(const std::string& run, GameProcess& first, const std::vector<Json>& firstSteps, GameProcess& second,
                  const std::vector<Json>& secondSteps, const Json& firstSave = nullptr, const Json& secondSave = nullptr,
                  const std::optional<std::filesystem::path>& assets = std::nullopt,
                  const std::function<void()>& poll = {}) {
-        constexpr int kMeetingAttempts = 4;
-        for (int attempt = 1;; ++attempt) {
-            const bool done =
-                RunPairOnce(run, first, firstSteps, second, secondSteps, firstSave, secondSave, assets, poll);
-            if (!done || attempt == kMeetingAttempts || !(Missed(first) && Missed(second))) return done;
-            std::cout << "the players missed each other in matchmaking; attempt " << attempt + 1 << "\n";
+        for (std::size_t attempt = 0;; ++attempt) {
+            // The lag goes in front of the second player's BATTLE.
+            std::vector<Json> lagged = secondSteps;
+            const Json battle = {{"click", "Canvas/Battle"}};
+            const auto at = std::find(lagged.begin(), lagged.end(), battle);
+            lagged.insert(at, Json{{"frames", kSecondPlayerLags.at(attempt)}});
+            const bool done = RunPairOnce(run, first, firstSteps, second, lagged, firstSave, secondSave, assets, poll);
+            if (!done || attempt + 1 == kSecondPlayerLags.size() || !(Missed(first) && Missed(second))) return done;
+            std::cout << "the players missed each other in matchmaking; again with a lag of "
+                      << kSecondPlayerLags.at(attempt + 1) << " frames\n";
         }
     }
     // The run ended without a battle: it failed, and no battle start was sent.
@@ -386,7 +391,7 @@ TEST_F(VsEndToEndTest, TwoPlayersMeetRaceAndEachRankingShowsTheOthersScore) {
         EXPECT_FALSE(Saved(game->Report(), "PID").empty()) << "the name's record was made";
     }
 
-    std::vector<Json> winner = BattleFromLobby(true, 2), loser = BattleFromLobby(false, 2);
+    std::vector<Json> winner = BattleFromLobby(2), loser = BattleFromLobby(2);
     Append(winner, TapsToGoal());
     loser.push_back(Until("versus.state == GameClear"));
     loser.push_back(Holds("versus.resultType == Lose"));
@@ -454,7 +459,7 @@ TEST_F(VsEndToEndTest, TwoPlayersMeetRaceAndEachRankingShowsTheOthersScore) {
 TEST_F(VsEndToEndTest, BothTimedOutOnAShortStageIsADrawForBoth) {
     const auto assets = ShortBattleAssets(6);
     auto ann = Player("ann"), bob = Player("bob");
-    std::vector<Json> a = BattleFromLobby(true, 2), b = BattleFromLobby(false, 2);
+    std::vector<Json> a = BattleFromLobby(2), b = BattleFromLobby(2);
     for (auto* steps : {&a, &b}) {
         steps->push_back(Until("versus.state == TimeOver"));
         steps->push_back(Holds("versus.resultType == Draw"));
@@ -505,10 +510,11 @@ TEST_F(VsEndToEndTest, APlayerAloneTimesOutAndIsBackInTheLobby) {
 // and wins, and leaves the room from the result screen.
 TEST_F(VsEndToEndTest, APlayerKilledMidRaceLeavesTheOtherToWinAlone) {
     auto ann = Player("ann"), bob = Player("bob");
-    std::vector<Json> a = BattleFromLobby(true, 2), b = BattleFromLobby(false, 2);
+    std::vector<Json> a = BattleFromLobby(2), b = BattleFromLobby(2);
     // The relay's time-out is 10 s of real time; up to a quarter more before its ping finds the silence.
     a.push_back(Until("net.players == 1", 50'000'000));
-    a.push_back(Holds("versus.state == Play"));
+    // Its walker may have died meanwhile (it walked on alone): the race goes on after the respawn.
+    a.push_back(Until("versus.state == Play", 1000));
     Append(a, TapsToGoal());
     Append(a, ResultToLobby("WIN!", "3"));
     // The file the scenario writes is the moment to kill it.
