@@ -214,9 +214,11 @@ void Application::AdvanceClock(double seconds) {
     clock_->Advance(seconds);
 }
 
-std::optional<std::string> Application::Screenshot(const std::filesystem::path& path) {
-    if (options_.images == ImageContent::SizeOnly)
-        return std::string("this run loaded its pictures without their pixels, so it cannot draw them");
+std::optional<Image> Application::Capture(std::string* error) {
+    if (options_.images == ImageContent::SizeOnly) {
+        *error = "this run loaded its pictures without their pixels, so it cannot draw them";
+        return std::nullopt;
+    }
     if (!renderer_->HasGpu()) {
         // Headless: a hidden window's context drawing into a framebuffer of the scenario's screen.
         try {
@@ -226,12 +228,16 @@ std::optional<std::string> Application::Screenshot(const std::filesystem::path& 
             renderer_->AttachGpu(std::move(gpu));
         } catch (const std::exception& e) {
             window_.reset();
-            return std::string("screenshots need GL, which this headless run cannot start (") + e.what() +
-                   ")";
+            *error = std::string("screenshots need GL, which this headless run cannot start (") + e.what() + ")";
+            return std::nullopt;
         }
     }
+    return renderer_->Capture(*world_, error);
+}
+
+std::optional<std::string> Application::Screenshot(const std::filesystem::path& path) {
     std::string error;
-    const auto image = renderer_->Capture(*world_, &error);
+    const auto image = Capture(&error);
     if (!image || !WritePng(*image, path, &error)) return error;
     return std::nullopt;
 }

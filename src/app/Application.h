@@ -130,6 +130,9 @@ public:
     // Draws the world as it is now into a PNG file (headless runs draw offscreen, starting GL at the
     // first call); the reason when it cannot.
     std::optional<std::string> Screenshot(const std::filesystem::path& path);
+    // The same drawing kept in memory (the stage tool's contact sheet); the reason in *error when
+    // it cannot be drawn.
+    std::optional<Image> Capture(std::string* error);
 
 private:
     // The scene of a run without a scenario, or the start-up scene on the stage it asks for; throws

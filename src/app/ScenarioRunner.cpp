@@ -172,7 +172,7 @@ std::optional<std::string> ScenarioRunner::Play(const ScenarioStep& s) {
     } else if (auto* ads = std::get_if<step::Ads>(&s)) {
         if (auto* network = app_.world().GetSystem<TestAdNetwork>()) network->SetMode(ads->mode);
     }
-    // A snapshot step only records (in Run).
+    // A snapshot step only records (in PlayStep).
     return std::nullopt;
 }
 

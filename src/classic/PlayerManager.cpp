@@ -120,6 +120,10 @@ void PlayerManager::FixedUpdate() {
         return;
     }
 
+    // Out of the world: a soft death in the air, so the ragdoll takes its place and the stage goes on
+    // to its game over as for any other death.
+    if (!isGameOver && FellOutOfStage(position)) IsGameOverSet(1);
+
     // 4. Dead: held where it died; the death reaction runs once.
     if (isGameOver) {
         body->SetVelocity({0, 0, 0});
@@ -193,6 +197,12 @@ void PlayerManager::Face(float yawDegrees) {
     angle = EulerToQuat({0, yawDegrees, 0});
     // Writing an unchanged rotation would still move the body to its transform; skip it.
     if (std::abs(glm::dot(transform().rotation(), angle)) < 0.999999f) transform().SetRotation(angle);
+}
+
+bool PlayerManager::FellOutOfStage(const Vec3& position) const {
+    const GameObject* root = rootObj.Get();
+    const float stageY = root && root != &gameObject() ? root->transform().position().y : 0.0f;
+    return position.y < stageY - kFallOutDepth;
 }
 
 bool PlayerManager::WallCheck() {

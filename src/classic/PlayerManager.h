@@ -117,12 +117,16 @@ private:
     static constexpr float kWallCheckDistance = 0.7f;
     static constexpr float kGoalTargetTowardsCamera = 4;
     static constexpr float kCrushHeight = 2.5f;  // an interior object whose pivot is higher above kills
+    // A walker this far below its root has left the stage: nothing below it will stop its fall, so
+    // it dies as a fall does. Stages reach down to y -10.5 (floors) and -19 (the saw routes).
+    static constexpr float kFallOutDepth = 30;
     static constexpr double kWalkVoiceInterval = 9;
     static constexpr double kResultAnimationDelay = 0.3;
 
     void Walk(float sign);
     void Face(float yawDegrees);
     bool WallCheck();
+    bool FellOutOfStage(const Vec3& position) const;
     void Contact(WalkerContactRow::Rule rule, const Vec3& otherPosition);
     void TrapTouched();
     void FloorLanding();

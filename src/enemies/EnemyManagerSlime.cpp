@@ -1,5 +1,7 @@
 #include "enemies/EnemyManagerSlime.h"
 
+#include <string>
+
 #include "foundation/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -42,7 +44,9 @@ void EnemyManagerSlime::Attack() {
 
 void EnemyManagerSlime::OnTriggerEnter(Collider& other) {
     TurningWalker::OnTriggerEnter(other);
-    if (_isDie || slimeType != SlimType::Red || other.gameObject().tag != Tag::FirePlace) return;
+    const std::string& tag = other.gameObject().tag;
+    if (_isDie || slimeType != SlimType::Red || (tag != Tag::FirePlace && tag != Tag::FirePlaceVolume))
+        return;
     _fireOn = true;
     _moveDirection = transform().position().x > targetFirePosX ? MOVE::LEFT : MOVE::RIGHT;
 }

@@ -2,8 +2,9 @@
 // The slime, the turning walker told at full depth: walks at 3 (right when placed at a yaw of
 // exactly 90°, else left), looks 2 ahead for the walker while on the ground and on a sighting
 // stands, enables its attack volume and plays "Melee Attack"; a trap kills it and its ragdoll
-// takes its place. A red one (slimeType Red) that enters a volume tagged "FirePlace" heads for the
-// fireplace and from then on no longer turns at walls.
+// takes its place. A red one (slimeType Red) that enters a volume tagged "FirePlace" (a lit
+// fireplace's own volume is tagged "FirePlaceVolume", so that no tap target is a volume) heads for
+// the fireplace and from then on no longer turns at walls.
 //
 // Each physics step: extra gravity; dead: the ragdoll and nothing else; grounded: the look, and
 // the attack on a sighting; then Move.

@@ -40,6 +40,8 @@ inline constexpr std::string_view Rocket = "Rocket";
 inline constexpr std::string_view NoFireBlock = "NoFireBlock";
 inline constexpr std::string_view Laser = "Laser";
 inline constexpr std::string_view Interior = "Interior";
+// A lit fireplace's volume: not a tap target (a tap never hits a volume), but red slimes head for it.
+inline constexpr std::string_view FirePlaceVolume = "FirePlaceVolume";
 // Enemies.
 inline constexpr std::string_view Enemy = "Enemy";
 inline constexpr std::string_view EnemyBody = "EnemyBody";
@@ -64,7 +66,7 @@ inline constexpr std::array kAllTags = {
     FireBlock,     IceBlock,      FireBlockSpread, InteriorCanFire, FirePlace,         Candle,
     Bomb,          Rocket,        NoFireBlock,     Laser,           Interior,          Enemy,
     EnemyBody,     EnemyMove,     EnemyMoveBody,   VS,              Finish,            ResultPlayerDummy2,
-    ResultPlayer1, ResultPlayer2, Respawn,         SUM};
+    ResultPlayer1, ResultPlayer2, Respawn,         SUM,             FirePlaceVolume};
 // clang-format on
 
 }  // namespace ew::Tag

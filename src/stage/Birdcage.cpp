@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/tween/TweenManager.h"
 #include "stage/StageConst.h"
 #include "stage/StageSound.h"
@@ -20,11 +21,19 @@ void Birdcage::DoorOpen() {
     // A second call while the door swings or stands open changes nothing.
     if (!d || !tweens || _tween.IsActive() || isOpen) return;
     PlayStageSE(world(), StageConst::CAGE_OPEN_SE, StageConst::CAGE_OPEN_SE_VOLUME);
+    for (Collider* c : d->GetComponentsInChildren<Collider>())
+        if (c->enabled()) {
+            c->SetEnabled(false);
+            swingOff_.emplace_back(c);
+        }
     _tween = tweens->LocalRotate(d->transform(), Vec3(-90, 0, 180), kDoorSeconds)
                  .OnComplete([self = Handle<Birdcage>(this)] {
                      Birdcage* cage = self.Get();
                      if (!cage) return;
                      cage->isOpen = true;
+                     for (const Handle<Collider>& c : cage->swingOff_)
+                         if (Collider* collider = c.Get()) collider->SetEnabled(true);
+                     cage->swingOff_.clear();
                      if (auto layer = cage->world().layers().IndexOf(LayerName::Stage))
                          cage->gameObject().SetLayer(*layer);
                  });

@@ -10,9 +10,10 @@
 namespace ew {
 
 bool BombDamage::Spares(std::string_view tag) {
-    static constexpr std::array kSpared = {Tag::Untagged,  Tag::Floor,         Tag::Player,
-                                           Tag::Enemy,     Tag::EnemyMove,     Tag::PlayerBody,
-                                           Tag::EnemyBody, Tag::EnemyMoveBody, Tag::InteriorCanFire};
+    // The goal's volumes too: without them the walker could never clear the stage.
+    static constexpr std::array kSpared = {
+        Tag::Untagged,  Tag::Floor,         Tag::Player,          Tag::Enemy, Tag::EnemyMove, Tag::PlayerBody,
+        Tag::EnemyBody, Tag::EnemyMoveBody, Tag::InteriorCanFire, Tag::Goal,  Tag::GoalFront};
     return std::find(kSpared.begin(), kSpared.end(), tag) != kSpared.end();
 }
 

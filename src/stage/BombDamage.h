@@ -2,7 +2,8 @@
 // The destroying volume of an explosion: a trigger sphere on the object that grows from its
 // starting radius to `endRadius` over `time` seconds (at once for a time of 0 or less) and removes
 // every object whose collider enters it, unless its tag is one it spares (the walker, enemies, the
-// floor, untagged scenery, burnable furnishings). A bomb it removes does not burst.
+// floor, untagged scenery, burnable furnishings, the goal's volumes). A bomb it removes does not
+// burst.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/SphereCollider.h"

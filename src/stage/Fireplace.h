@@ -1,6 +1,7 @@
 #pragma once
-// A fireplace (tag "FirePlace"): fire lights it for good, showing its flame and enabling its box
-// volume (which other stage objects and enemies react to by its tag). Nothing puts it out.
+// A fireplace (tag "FirePlace", the tap target, on its solid body): fire lights it for good, showing
+// its flame and enabling its box volume (tagged "FirePlaceVolume": red slimes that enter it head for
+// the fireplace). Nothing puts it out.
 #include <optional>
 
 #include "foundation/FireTarget.h"

@@ -13,17 +13,22 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "assets/TempAssetFolder.h"
-#include "support/StageAssets.h"
 #include "support/ScenarioPlay.h"
+#include "support/StageAssets.h"
+#include "support/StageFixture.h"
 
 #ifndef EMBERWALK_EXPLOSIVES_SCENARIOS
 #error "EMBERWALK_EXPLOSIVES_SCENARIOS must name the scenario folder"
+#endif
+#ifndef EMBERWALK_EXPLOSIVES_FIXTURES
+#error "EMBERWALK_EXPLOSIVES_FIXTURES must name the fixture stage folder"
 #endif
 
 namespace ew {
 namespace {
 
 const std::filesystem::path kScenarios = EMBERWALK_EXPLOSIVES_SCENARIOS;
+const std::filesystem::path kFixtures = EMBERWALK_EXPLOSIVES_FIXTURES;
 
 using testing_support::Play;
 
@@ -123,6 +128,32 @@ TEST(SandboxScenario, TwoRunsOfEachSandboxGiveTheSameReport) {
         ASSERT_PASSED(first);
         EXPECT_EQ(first.report.dump(), second.report.dump()) << file;
     }
+}
+
+// A bomb on a stand on the goal floor set off at the start: its blast reaches both of the goal's volumes,
+// which stay, so the walker still clears the stage.
+TEST(FixtureScenario, ABlastBesideTheGoalSparesItsVolumes) {
+    testing_support::TempAssetFolder folder;
+    testing_support::WriteAssetsWithStages(folder, {{"BombByTheGoal", kFixtures / "bomb_by_the_goal.json"}});
+    const Scenario scenario = Scenario::Parse(Json::parse(R"({"stage": "BombByTheGoal",
+        "watch": ["Goal", "GoalFront", "Bomb", "Explosion"], "steps": [
+        {"until": "classic.walker != null", "max_frames": 240},
+        {"seconds": 0.5},
+        {"tap": [540, 1500]},
+        {"until": "classic.state == Play", "max_frames": 2},
+        {"seconds": 0.2},
+        {"tap_object": "Bomb"},
+        {"seconds": 1.8},
+        {"snapshot": "burst"},
+        {"until": "classic.state == GameClear", "max_frames": 600}]})"),
+                                              "bomb_by_the_goal.json");
+    const ScenarioResult r = Play(scenario, folder.Path(""));
+    ASSERT_PASSED(r);
+    EXPECT_FALSE(Present(r, "burst", "Bomb"));
+    EXPECT_TRUE(Present(r, "burst", "Explosion")) << "the blast is still there";
+    for (const char* volume : {"Goal", "GoalFront"}) EXPECT_TRUE(Present(r, "burst", volume)) << volume;
+    EXPECT_EQ(TimesHeard(r, "SE_Explosion"), 1);
+    EXPECT_EQ(r.report["classic"]["state"], "GameClear");
 }
 
 struct BadField {

@@ -1,5 +1,6 @@
-// The stage objects end to end: each scenario opens a sandbox stage template, plays its taps and
-// watches the objects; the tests read the watched state at the scenario's snapshots.
+// The stage objects end to end: each scenario opens a sandbox stage template (or a small stage of
+// the tests' own), plays its taps and watches the objects; the tests read the watched state at the
+// scenario's snapshots.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,13 +13,23 @@
 #include "app/Application.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "assets/TempAssetFolder.h"
+#include "foundation/TapFireTable.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
+#include "support/ScenarioPlay.h"
+#include "support/StageFixture.h"
 
 #ifndef EMBERWALK_STAGE_OBJECT_SCENARIOS
 #error "EMBERWALK_STAGE_OBJECT_SCENARIOS must name the scenario folder"
+#endif
+#ifndef EMBERWALK_STAGE_OBJECT_FIXTURES
+#error "EMBERWALK_STAGE_OBJECT_FIXTURES must name the fixture stage folder"
 #endif
 
 namespace ew {
@@ -26,6 +37,7 @@ namespace {
 
 const std::filesystem::path kScenarios = EMBERWALK_STAGE_OBJECT_SCENARIOS;
 const std::filesystem::path kStages = std::filesystem::path(EMBERWALK_ASSETS_DIR) / "stages";
+const std::filesystem::path kFixtures = EMBERWALK_STAGE_OBJECT_FIXTURES;
 
 ScenarioResult PlayFresh(const std::string& file) {
     const Scenario scenario = Scenario::Load(kScenarios / file);
@@ -278,10 +290,167 @@ TEST(Candles, TheOrderPuzzlePutsAWrongAttemptOutAndOpensItsCageForTheRightOrder)
     EXPECT_EQ(r.report["classic"]["state"], "GameClear");
 }
 
+// --- small stages of the tests' own ---------------------------------------------------------
+
+// Plays steps on a fixture stage (fixtures/<file>, opened as NAME) after the start tap, watching
+// the given objects.
+ScenarioResult PlayFixture(const std::string& name, const std::string& file,
+                           const std::vector<std::string>& watch, OrderedJson steps) {
+    const testing_support::TempAssetFolder folder;
+    testing_support::WriteAssetsWithStages(folder, {{name, kFixtures / file}});
+    OrderedJson all = OrderedJson::array({{{"until", "classic.walker != null"}, {"max_frames", 240}},
+                                          {{"seconds", 0.5}},
+                                          {{"tap", {540, 1500}}},
+                                          {{"until", "classic.state == Play"}, {"max_frames", 2}}});
+    for (OrderedJson& step : steps) all.push_back(std::move(step));
+    const OrderedJson scenario{{"stage", name}, {"watch", watch}, {"steps", all}};
+    return testing_support::Play(Scenario::Parse(Json::parse(scenario.dump()), file), folder.Path(""));
+}
+
+// The walker comes up to a cage whose candle is lit just after the start: the door swings open
+// across its way. It walks on through the cage, on its own plane, to the goal.
+TEST(CageFixture, ADoorSwingingOpenAtTheWalkerDoesNotThrowItOffTheStage) {
+    OrderedJson steps = OrderedJson::array({{{"frames", 5}}, {{"tap_object", "CageCandle"}}});
+    for (int i = 0; i < 12; ++i) {
+        steps.push_back({{"frames", 10}});
+        steps.push_back({{"snapshot", "swing " + std::to_string(i)}});
+    }
+    steps.push_back({{"until", "classic.state == GameClear"}, {"max_frames", 600}});
+    const ScenarioResult r = PlayFixture("CageAtTheDoor", "cage_at_the_door.json",
+                                         {"Anthony", "Cage", "Cage/Door/Panel"}, std::move(steps));
+    ASSERT_PLAYED(r);
+    int swinging = 0;
+    for (const OrderedJson& s : r.report["snapshots"]) {
+        SCOPED_TRACE(s["label"].get<std::string>());
+        const OrderedJson& w = s["watch"];
+        ASSERT_FALSE(Missing(w["Anthony"]));
+        const Vec3 walker = Position(w["Anthony"]);
+        // Up to the goal front, where it turns into the scene.
+        if (walker.x < 2.5f) {
+            EXPECT_NEAR(walker.z, 0.0f, 0.05f) << "pushed off its plane";
+            EXPECT_NEAR(walker.y, 0.5f, 0.05f) << "on the ground";
+        }
+        const bool open = Field(w["Cage"], "Birdcage", "isOpen") == true;
+        swinging += open ? 0 : 1;
+        EXPECT_EQ(Boxes(w["Cage/Door/Panel"])[0].second, open) << "solid only once it stands open";
+    }
+    EXPECT_GT(swinging, 0);
+    EXPECT_EQ(Field(At(r, "end")["Cage"], "Birdcage", "isOpen"), true);
+    EXPECT_EQ(r.report["classic"]["state"], "GameClear");
+}
+
+// The walker walks off a ledge into a pit with nothing below: it dies as a fall does, the stage
+// goes to its game over and is built again with a new walker at the start.
+TEST(PitFixture, AWalkerFallingOutOfTheWorldDiesAndTheStageStartsAgain) {
+    const ScenarioResult r =
+        PlayFixture("BottomlessPit", "bottomless_pit.json", {"Anthony"},
+                    OrderedJson::array({{{"until", "classic.state == GameOver"}, {"max_frames", 600}},
+                                        {{"snapshot", "dead"}},
+                                        {{"until", "classic.state == Ready"}, {"max_frames", 600}},
+                                        {{"until", "classic.walker != null"}, {"max_frames", 240}},
+                                        {{"frames", 1}},
+                                        {{"snapshot", "again"}}}));
+    ASSERT_PLAYED(r);
+    EXPECT_TRUE(Missing(At(r, "dead")["Anthony"])) << "its ragdoll took its place";
+    const OrderedJson& again = At(r, "again")["Anthony"];
+    ASSERT_FALSE(Missing(again));
+    EXPECT_NEAR(Position(again).x, -4.0f, 0.1f);
+    EXPECT_NEAR(Position(again).y, 0.5f, 0.1f);
+    EXPECT_EQ(r.report["classic"]["walker"]["isGameOver"], false);
+}
+
+// A standing walker on a looping block that rises by one after its start delay and waits there:
+// the block holds it up and carries it.
+TEST(LoopingBlockFixture, TheLoopingBlockCarriesWhatStandsOnIt) {
+    const ScenarioResult r = PlayFixture(
+        "LoopingBlockRider", "looping_block_rider.json", {"Anthony", "Loop"},
+        OrderedJson::array(
+            {{{"seconds", 0.5}}, {{"snapshot", "resting"}}, {{"seconds", 3.0}}, {{"snapshot", "raised"}}}));
+    ASSERT_PLAYED(r);
+    for (const char* label : {"resting", "raised"}) {
+        SCOPED_TRACE(label);
+        const OrderedJson& w = At(r, label);
+        ASSERT_FALSE(Missing(w["Anthony"]));
+        const float top = Position(w["Loop"]).y + 0.4f;  // the block is 0.8 high
+        EXPECT_NEAR(Position(w["Anthony"]).y, top, 0.05f);
+    }
+    EXPECT_FLOAT_EQ(Position(At(r, "raised")["Loop"]).y, 3.0f);
+    EXPECT_EQ(r.report["classic"]["walker"]["isGameOver"], false);
+}
+
+// The fireplace's tap target is its solid body; its volume, which a tap never hits, carries no tap
+// tag, and once lit it still turns a red slime that walks into it towards the fireplace.
+TEST(FireplaceFixture, OnlyTheSolidBodyIsATapTargetAndTheLitVolumeDrawsARedSlime) {
+    const ScenarioResult r = PlayFixture("FireplaceAndSlime", "fireplace_and_slime.json",
+                                         {"Fireplace", "Fireplace/FireVolume", "Slime"},
+                                         OrderedJson::array({{{"snapshot", "unlit"}},
+                                                             {{"tap_object", "Fireplace"}},
+                                                             {{"seconds", 2.0}},
+                                                             {{"snapshot", "lit"}}}));
+    ASSERT_PLAYED(r);
+    const OrderedJson& unlit = At(r, "unlit");
+    EXPECT_NE(TapFireTable::Find(unlit["Fireplace"]["tag"].get<std::string>()), nullptr);
+    EXPECT_EQ(Field(unlit["Fireplace"], "BoxCollider", "isTrigger"), false) << "the tap cast skips volumes";
+    const OrderedJson& volume = unlit["Fireplace/FireVolume"];
+    EXPECT_EQ(TapFireTable::Find(volume["tag"].get<std::string>()), nullptr)
+        << "a volume tagged '" << volume["tag"].get<std::string>()
+        << "' would be a tap target no tap can hit";
+    EXPECT_EQ(Field(unlit["Slime"], "EnemyManagerSlime", "_fireOn"), false);
+    const OrderedJson& lit = At(r, "lit");
+    EXPECT_EQ(Field(lit["Fireplace"], "Fireplace", "_fire"), true);
+    EXPECT_TRUE(Boxes(lit["Fireplace/FireVolume"])[0].second);
+    EXPECT_EQ(Field(lit["Slime"], "EnemyManagerSlime", "_fireOn"), true);
+    EXPECT_EQ(Field(lit["Slime"], "EnemyManagerSlime", "_moveDirection"), "LEFT");
+}
+
+// Furniture and the vase are drawn where they are solid: their models and their colliders (the
+// stage's physics) share a bottom, and the model does not stand out of the top by more than a
+// chair back's cushion.
+TEST(StageFurnishings, AModelIsDrawnWithinItsCollider) {
+    const Scenario empty = Scenario::Parse(Json::parse(R"({"scene": "Empty"})"), "empty.json");
+    Application app(Application::HeadlessOptions(empty, std::nullopt));
+    World& world = app.world();
+    AssetCatalogue* catalogue = world.GetSystem<AssetCatalogue>();
+    for (const char* key : {"Stage/Object/Interior", "Stage/Object/BreakObj"}) {
+        SCOPED_TRACE(key);
+        const AssetRequest<Prefab> prefab = catalogue->LoadAsset<Prefab>(key);
+        for (int i = 0; i < 10 && !prefab.IsDone(); ++i) world.Frame(1.0f / 60);
+        ASSERT_TRUE(prefab.result());
+        GameObject& placed = world.Instantiate(*prefab.result(), Vec3(0, 5, 0), Quat(1, 0, 0, 0));
+        std::vector<MeshFilter*> meshes;
+        for (int i = 0; i < 30 && meshes.empty(); ++i) {
+            world.Frame(1.0f / 60);
+            meshes = placed.GetComponentsInChildren<MeshFilter>();
+        }
+        ASSERT_FALSE(meshes.empty()) << "the model was not built";
+        float low = 1e9f, high = -1e9f;
+        for (MeshFilter* filter : meshes) {
+            const MeshPtr& mesh = filter->mesh();
+            if (!mesh) continue;
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 local{(corner & 1) ? mesh->boundsMax.x : mesh->boundsMin.x,
+                                 (corner & 2) ? mesh->boundsMax.y : mesh->boundsMin.y,
+                                 (corner & 4) ? mesh->boundsMax.z : mesh->boundsMin.z};
+                const float y = filter->gameObject().transform().TransformPoint(local).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+        }
+        const BoxCollider* box = placed.GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const Transform& t = placed.transform();
+        const float bottom = t.TransformPoint(box->center - box->size * 0.5f).y;
+        const float top = t.TransformPoint(box->center + box->size * 0.5f).y;
+        EXPECT_NEAR(low, bottom, 0.05f * (top - bottom));
+        EXPECT_LE(high, top + 0.2f * (top - bottom));
+    }
+}
+
 // --- both -----------------------------------------------------------------------------------
 
 TEST(StageSandboxes, TwoRunsGiveTheSameReport) {
-    for (const char* file : {"burnables_play.json", "burnables_lone.json", "burnables_late.json", "candles_play.json"}) {
+    for (const char* file :
+         {"burnables_play.json", "burnables_lone.json", "burnables_late.json", "candles_play.json"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(Played(file).report.dump(), PlayFresh(file).report.dump());
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,8 +42,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // What the tap dispatcher does with a tapped fire or ice block: it is removed this long after the tap.
 constexpr double kBlockRemoveDelay = 1.0;
 
-// The box a stage's colliders must stay in (the Classic camera frames it), in stage coordinates.
-constexpr Vec3 kStageMin{-6, -6, -1};
+// The box a stage's colliders must stay in (the Classic camera frames it; in depth, from the
+// walker's plane's far side to the goal's alcove), in stage coordinates.
+constexpr Vec3 kStageMin{-6, -6, -2.5f};
 constexpr Vec3 kStageMax{6, 7, 4};
 
 // The project's layers, read from its settings file as the app does.
@@ -100,11 +102,17 @@ struct Bounds {
 };
 
 // World bounds of a box collider (stage objects are not rotated).
+// The world-axis box around a box collider's eight corners, rotated with its object.
 Bounds BoundsOf(const BoxCollider& box) {
     const Transform& t = box.gameObject().transform();
-    const Vec3 centre = t.TransformPoint(box.center);
-    const Vec3 half = box.size * t.lossyScale() * 0.5f;
-    return {centre - glm::abs(half), centre + glm::abs(half)};
+    Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+        const Vec3 p = t.TransformPoint(box.center + sign * box.size * 0.5f);
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    }
+    return b;
 }
 
 // Records, when the walker's object goes, whether it went because the walker died.
@@ -213,21 +221,20 @@ TEST_P(StageTemplateTest, HasWhatTheStageBuildAndTheWalkerRelyOn) {
     }
 
     const int stageLayer = *world->layers().IndexOf("Stage");
-    int tapTargets = 0;
     ForEachInTree(stage, [&](GameObject& go) {
         EXPECT_NE(world->layers().NameOf(go.layer()), "UI") << go.Path();
         const Collider* c = go.GetComponent<Collider>();
-        // Everything solid is on "Stage": the walker's ground and wall checks and the tap cast see it.
-        if (c && !c->isTrigger) {
+        // The ground is on "Stage", where the walker's ground and wall checks look. Placed objects
+        // keep their prefab's layer (a landing bomb's shelf must not be one the bomb bursts on), and
+        // whether a stage needs taps at all is the proof's to say (a rope or a lever may be all).
+        if (go.tag == "Floor") {
             EXPECT_EQ(go.layer(), stageLayer) << go.Path();
         }
         if (!TapFireTable::Find(go.tag)) return;
-        ++tapTargets;
         ASSERT_NE(c, nullptr) << go.Path();
         EXPECT_FALSE(c->isTrigger) << go.Path() << ": the tap cast skips triggers";
         EXPECT_TRUE(PhysicsWorld::kDefaultRaycastLayers.Contains(go.layer())) << go.Path();
     });
-    EXPECT_GT(tapTargets, 0);
 }
 
 TEST_P(StageTemplateTest, FitsTheCameraBoxAndTheLivingRoomAboveItsFloor) {

@@ -349,7 +349,7 @@ TEST(VsLobbyOffline, WithoutAnAnsweringServerTheLobbySaysSoAndLeadsHome) {
                   Holds("active RewardsUI == false"),
                   {{"click", "NoticeUI/Window/OK"}},
                   {{"click", "Canvas/TopBar/Back"}},
-                  Until("scene == Classic", 10)});
+                  Until("scene == Classic", 600)});  // the home scene loads its assets in real time
         ASSERT_PASSED(r);
         EXPECT_EQ(Saved(r, "VSLIFE"), "3");
     }

@@ -6,7 +6,7 @@
 
 #include "StageCommands.h"
 #include "StageIndex.h"
-#include "StageSession.h"
+#include "StagePlayer.h"
 #include "app/Application.h"
 #include "classic/GameManager.h"
 #include "classic/PlayerManager.h"
@@ -79,16 +79,21 @@ std::optional<std::string> OutsideView(const CameraProjection& view, const MeshF
 
 std::vector<std::string> CheckStage(const std::string& keyOrFile) {
     const std::string key = KeyOfFileOrKey(keyOrFile);
-    StageSession session(key);
+    StagePlayer player(key);
     std::vector<std::string> faults;
-    if (session.startError()) {
-        faults.push_back(key + ": the stage does not reach play: " + *session.startError());
+    if (player.startError()) {
+        faults.push_back(key + ": the stage does not reach play: " + *player.startError());
         // The loader's refusal names the object and the field; it is in the log.
-        for (const std::string& line : session.app().world().logLines())
-            if (line.find(key) != std::string::npos) faults.push_back(key + ": " + line);
+        for (const std::string& line : player.app().world().logLines()) {
+            const std::string fault = key + ": " + line;
+            // Each load of the template logs it: the launch's and the next stage's preload.
+            if (line.find(key) != std::string::npos &&
+                std::find(faults.begin(), faults.end(), fault) == faults.end())
+                faults.push_back(fault);
+        }
         return faults;
     }
-    World& world = session.app().world();
+    World& world = player.app().world();
     const PlayerManager* walker = GameManager::playerManager.Get();
     const Transform* parent = walker ? walker->transform().parent() : nullptr;
     if (!parent) return {key + ": no walker was placed on the stage"};

@@ -14,6 +14,8 @@ namespace {
 // From this stage on a single tap must never clear.
 constexpr int kFirstStageOfManyTaps = 21;
 constexpr double kMinNegativeSeconds = 15;
+// What the "Load" list names at the place of a stage that has not landed yet.
+constexpr const char* kPlaceholderKey = "Stage/Template/Placeholder";
 
 std::vector<TapAction> SolutionFor(const RunOptions& o) {
     if (o.noTaps) return {};
@@ -37,9 +39,9 @@ std::string ResolveStage(const std::string& keyOrName) {
 
 int RunCommand(const RunOptions& o) {
     const std::vector<TapAction> taps = SolutionFor(o);
-    SessionOptions session;
-    session.windowed = o.windowed;
-    StageSession stage(ResolveStage(o.stage), session);
+    PlayerOptions options;
+    options.windowed = o.windowed;
+    StagePlayer stage(ResolveStage(o.stage), options);
     if (stage.startError()) {
         std::printf("error: %s\n", stage.startError()->c_str());
         return 1;
@@ -52,9 +54,9 @@ int RunCommand(const RunOptions& o) {
 }
 
 int ThumbCommand(const std::string& stageName, const std::filesystem::path& out) {
-    SessionOptions options;
+    PlayerOptions options;
     options.draws = true;
-    StageSession stage(ResolveStage(stageName), options);
+    StagePlayer stage(ResolveStage(stageName), options);
     if (stage.startError()) {
         std::printf("error: %s\n", stage.startError()->c_str());
         return 1;
@@ -68,7 +70,7 @@ int ThumbCommand(const std::string& stageName, const std::filesystem::path& out)
 }
 
 int SolveCommand(const SolveOptions& o) {
-    StageSession stage(ResolveStage(o.stage));
+    StagePlayer stage(ResolveStage(o.stage));
     if (stage.startError()) {
         std::printf("error: %s\n", stage.startError()->c_str());
         return 1;
@@ -101,14 +103,22 @@ int ProveCommand(const ProveOptions& o) {
             std::printf("%s: FAILED: %s\n", label.c_str(), why.c_str());
             ++failed;
         };
+        // Until a stage lands the list names the placeholder at its place; any other key there is
+        // a stage the game would play under the wrong number.
+        const bool waitingInList = inList == kPlaceholderKey;
         if (!hasFile) {
-            if (inList == key) {
-                fail("the Load list names " + key + " but there is no " + TemplateFile(n).filename().string());
-            } else {
+            if (waitingInList) {
                 std::printf("%s: not a stage yet: no %s, the Load list names '%s'\n", label.c_str(),
                             TemplateFile(n).filename().string().c_str(), inList.c_str());
                 ++waiting;
+            } else {
+                fail("the Load list names '" + inList + "' here but there is no " +
+                     TemplateFile(n).filename().string());
             }
+            continue;
+        }
+        if (inList != key && !waitingInList) {
+            fail("the Load list names '" + inList + "' here, not " + key);
             continue;
         }
         const std::string note = inList == key ? "" : " (the Load list names '" + inList + "' here)";
@@ -123,7 +133,7 @@ int ProveCommand(const ProveOptions& o) {
             fail(e.what());
             continue;
         }
-        std::optional<StageSession> stage;
+        std::optional<StagePlayer> stage;
         try {
             stage.emplace(key);
         } catch (const InputError& e) {

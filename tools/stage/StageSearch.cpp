@@ -35,13 +35,13 @@ std::string DescribeTaps(const std::vector<TapAction>& taps) {
     return text;
 }
 
-SearchResult Search(StageSession& session, const SearchOptions& options) {
+SearchResult Search(StagePlayer& player, const SearchOptions& options) {
     SearchResult result;
-    result.tappables = session.Tappables();
+    result.tappables = player.Tappables();
     for (int depth = 0; depth <= options.maxTaps; ++depth) {
         const auto runs = Sequences(result.tappables, options.timings, depth);
         if (runs.empty()) break;
-        const auto outcomes = session.PlayForked(runs, options.maxSeconds, options.jobs);
+        const auto outcomes = player.PlayForked(runs, options.maxSeconds, options.jobs);
         result.runs += static_cast<int>(runs.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (outcomes[i].outcome == Outcome::Clear) result.clears.push_back({runs[i], outcomes[i]});

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "StageSession.h"
+#include "StagePlayer.h"
 
 namespace ew::stagetool {
 
@@ -37,9 +37,9 @@ struct SearchResult {
 std::vector<std::vector<TapAction>> Sequences(const std::vector<std::string>& objects,
                                               const std::vector<int>& timings, int taps);
 
-// Plays the sequences of 0, 1, ... maxTaps taps, each depth in parallel copies of the session's
+// Plays the sequences of 0, 1, ... maxTaps taps, each depth in parallel copies of the player's
 // process, and stops at the first depth at which any clears.
-SearchResult Search(StageSession& session, const SearchOptions& options);
+SearchResult Search(StagePlayer& player, const SearchOptions& options);
 
 // "FireWall@60 IceWall@120", "(no taps)".
 std::string DescribeTaps(const std::vector<TapAction>& taps);

@@ -15,7 +15,8 @@
 #include "StageCheck.h"
 #include "StageCommands.h"
 #include "StageIndex.h"
-#include "StageSession.h"
+#include "StagePlayer.h"
+#include "StageSheet.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void PrintUsage() {
         "      the stage template is well formed; one line per fault\n"
         "  thumb KEY OUT.png    the stage as the game shows it at the start of play (GL: a display,\n"
         "                       such as Xvfb's)\n"
+        "  sheet OUT.png        a contact sheet of every Classic stage with its number and level\n"
 
         "exit status: 0 the expected outcome, 1 otherwise, 2 bad input\n");
 }
@@ -179,6 +181,11 @@ int Dispatch(int argc, char** argv) {
         const Args a = Split(argc, argv, {}, {});
         ExpectPositional(a, 2, "thumb KEY OUT.png");
         return ThumbCommand(a.positional[0], a.positional[1]);
+    }
+    if (command == "sheet") {
+        const Args a = Split(argc, argv, {}, {});
+        ExpectPositional(a, 1, "sheet OUT.png");
+        return SheetCommand(a.positional[0]);
     }
     throw InputError("unknown command '" + command + "'");
 }
