@@ -143,6 +143,10 @@ std::optional<ServerOptions> ParseServerOptions(int argc, const char* const* arg
             options.command = ServerCommand::Help;
             return options;
         }
+        if (arg == "--stats" && options.command == ServerCommand::Serve) {
+            options.relayStats = true;
+            continue;
+        }
         const Setting* found = nullptr;
         std::string value;
         for (const auto& setting : Settings()) {
@@ -223,6 +227,7 @@ std::string ServerUsage() {
            "  --relay-max-per-address N   relay connections from one address, 0 no cap "
            "(RELAY_MAX_PER_ADDRESS;\n"
            "                              default 32)\n"
+           "  --stats                     the relay logs each connection's messages and bytes as it ends\n"
            "  --help                      this text\n";
 }
 

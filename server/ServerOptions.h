@@ -28,6 +28,8 @@ struct ServerOptions {
     // The record classes and their field types; the built-in default schema when empty.
     std::filesystem::path schemaFile;
     int relayMaxClientsPerAddress = 32;
+    // --stats: the relay logs each connection's traffic as it ends.
+    bool relayStats = false;
 };
 
 // Reads an environment variable; empty optional when unset.

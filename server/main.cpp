@@ -91,6 +91,7 @@ int Serve(const ServerOptions& options) {
     relayOptions.host = options.host;
     relayOptions.port = options.relayPort;
     relayOptions.maxClientsPerAddress = options.relayMaxClientsPerAddress;
+    relayOptions.logTraffic = options.relayStats;
     ew::relay::RelayServer relay(relayOptions);
     if (!relay.Start(&error)) {
         std::fprintf(stderr, "emberwalk-server: relay: %s\n", error.c_str());

@@ -46,6 +46,11 @@ struct Client {
     std::int32_t actor = 0;
     Clock::time_point connectedAt;
     server::RateLimiter rate;
+    // This connection's traffic, for the log line at its end.
+    std::uint64_t messagesIn = 0;
+    std::uint64_t bytesIn = 0;
+    std::uint64_t messagesOut = 0;
+    std::uint64_t bytesOut = 0;
 };
 
 void EnsureEnet() {
@@ -145,8 +150,27 @@ struct RelayServer::Impl {
         if (!c) return;
         peer->data = nullptr;
         if (c->room) LeaveRoomNow(*c);
+        if (options.logTraffic) LogTraffic(*c);
         perAddress.Remove(c->ip);
         clients.erase(c->id);
+    }
+
+    void LogTraffic(const Client& c) const {
+        const double seconds = std::chrono::duration<double>(Clock::now() - c.connectedAt).count();
+        char text[160];
+        std::snprintf(text, sizeof text, "%.2f s: %llu messages (%llu bytes) in, %llu messages (%llu bytes) out",
+                      seconds, static_cast<unsigned long long>(c.messagesIn),
+                      static_cast<unsigned long long>(c.bytesIn), static_cast<unsigned long long>(c.messagesOut),
+                      static_cast<unsigned long long>(c.bytesOut));
+        Log("relay: traffic of client " + std::to_string(c.id) + " over " + text);
+    }
+
+    // One message handed to ENet for c.
+    void CountSent(Client& c, const ENetPacket& packet) {
+        ++stats.messagesOut;
+        stats.bytesOut += packet.dataLength;
+        ++c.messagesOut;
+        c.bytesOut += packet.dataLength;
     }
 
     void Close(Client& c, wire::CloseCode code, std::string_view why) {
@@ -182,7 +206,7 @@ struct RelayServer::Impl {
         ENetPacket* packet = MakePacket(m);
         if (!packet) return;
         if (enet_peer_send(c.peer, wire::ChannelOf(m), packet) == 0)
-            ++stats.messagesOut;
+            CountSent(c, *packet);
         else
             enet_packet_destroy(packet);
     }
@@ -196,7 +220,7 @@ struct RelayServer::Impl {
             auto it = clients.find(member.client);
             if (it == clients.end()) continue;
             if (!packet && !(packet = MakePacket(m))) return;
-            if (enet_peer_send(it->second->peer, channel, packet) == 0) ++stats.messagesOut;
+            if (enet_peer_send(it->second->peer, channel, packet) == 0) CountSent(*it->second, *packet);
         }
         if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
     }
@@ -366,6 +390,9 @@ struct RelayServer::Impl {
         auto* c = static_cast<Client*>(peer->data);
         if (!c || c->stage == Stage::Closing) return;
         ++stats.messagesIn;
+        stats.bytesIn += packet.dataLength;
+        ++c->messagesIn;
+        c->bytesIn += packet.dataLength;
         if (packet.dataLength > options.maxMessageBytes) {
             Close(*c, wire::CloseCode::RuleViolation,
                   "a message of " + std::to_string(packet.dataLength) + " bytes, over the limit");

@@ -54,6 +54,9 @@ struct RelayOptions {
     // to send, so pumping per arriving datagram costs far more than the messages; a tick bounds
     // the walks per second and adds at most this much delay. 0: pump as datagrams arrive.
     int serviceTickMs = 4;
+    // One log line per connection as it ends: its time connected and the messages and bytes it
+    // sent and was sent (the server's --stats).
+    bool logTraffic = false;
     // Where log lines go (one line each, no payloads); standard error when empty.
     std::function<void(const std::string&)> log = {};
 };
@@ -62,6 +65,8 @@ struct RelayOptions {
 struct RelayStats {
     std::uint64_t messagesIn = 0;
     std::uint64_t messagesOut = 0;  // one per receiving client
+    std::uint64_t bytesIn = 0;      // of those messages, before ENet's and UDP/IP's headers
+    std::uint64_t bytesOut = 0;
     std::uint64_t closedForRules = 0;
     std::uint64_t refusedConnections = 0;  // over the per-address cap or into the reserve
     std::uint64_t datagramsIn = 0;         // UDP datagrams read and sent, acknowledgements and pings

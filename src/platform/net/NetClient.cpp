@@ -576,7 +576,9 @@ void NetClient::Handle(const wire::RoomOpenChanged& m) {
 
 void NetClient::Render(World&) {
     if (InRoom() && options_.streamRate > 0) {
-        const double now = world_.time().unscaledTime();
+        // On the real clock, as the network time and the time requests: a headless run's unpaced
+        // frames would otherwise multiply the rate past what the relay lets a client send.
+        const double now = LocalSeconds();
         // Half a frame of slack, so a rate that divides the frame rate keeps its exact cadence.
         if (now - lastStreamSend_ + world_.time().unscaledDeltaTime() * 0.5 >= 1.0 / options_.streamRate) {
             lastStreamSend_ = now;
