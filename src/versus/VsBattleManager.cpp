@@ -557,7 +557,10 @@ void VsBattleManager::EvaluatePlayers() {
     } else if (atGoal.size() == 1) {
         goalFlg = true;
         resultType = atGoal.front() == net->LocalActor() ? Result::Win : Result::Lose;
-    } else {
+    } else if (!goalFlg) {
+        // Nobody at the goal: a draw unless a goal is already waiting to end the race. The winner
+        // takes its "go" off at its result, which reaches a device still in Ready (respawning, or
+        // before its fade cleared); that must not turn its pending loss into a draw.
         resultType = Result::Draw;
     }
 }

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "app/Application.h"
@@ -178,6 +179,9 @@ public:
         if (!cue) return;
         if (*cue == "enter" && !entered_) Enter();
         if (*cue == "goal") Publish("go", true);
+        // As a winner's result does: "go" and "en" taken off in one write.
+        if (*cue == "finish")
+            net_->SetLocalPlayerProperties({{"go", std::monostate{}}, {"en", std::monostate{}}});
         if (*cue == "leave") {
             left_ = true;
             net_->LeaveRoom();
@@ -489,6 +493,26 @@ TEST_F(VsBattleTest, ADeathRespawnsTheWalkerWhileTheTimerRuns) {
     battle.steps.push_back({{"tap_object", "FireWall"}});
     battle.steps.push_back(Until("versus.state == GameClear"));
     battle.steps.push_back(Holds("versus.resultType == Win"));
+    const ScenarioResult r = Play(server_, opponent, battle);
+    ASSERT_PASSED(r);
+}
+
+// The opponent's goal reaches this device while it respawns, and the winner's result takes its
+// "go" off again before this device plays on: the pending loss stays a loss, not a draw.
+TEST_F(VsBattleTest, TheOpponentsGoalDuringARespawnStaysALossWhenItsGoalIsTakenOff) {
+    Opponent opponent(server_, Opponent::Role::Host, 0);
+    ASSERT_TRUE(opponent.Open());
+    Battle battle;
+    battle.steps = kToRace;
+    battle.steps.push_back({{"click", "Canvas/MainUI/Reload"}});
+    battle.steps.push_back(Until("versus.state == Ready", 2));
+    battle.steps.push_back(Cue("goal"));
+    battle.steps.push_back(Until("versus.goalFlg == true"));
+    battle.steps.push_back(Holds("versus.resultType == Lose"));
+    battle.steps.push_back(Holds("versus.state == Ready"));
+    battle.steps.push_back(Cue("finish"));
+    battle.steps.push_back(Until("versus.state == GameClear"));
+    battle.steps.push_back(Holds("versus.resultType == Lose"));
     const ScenarioResult r = Play(server_, opponent, battle);
     ASSERT_PASSED(r);
 }
