@@ -83,7 +83,9 @@ void VsLobbyManager::Awake() {
     // 5.
     playerName = save.GetString(SaveConst::KEY_PNAME, "");
     ShowObject(InputUI, playerName.empty());
-    // 6.
+    // 6. The lobby's clip set loads first; the scene's ScreenMusic starts the lobby tune once it
+    // has, and later calls (after a cancel or a time-out) find it loaded.
+    if (AudioManager* audio = AudioManager::Instance(world())) StartSequence(audio->LoadAudioVsLobby());
     PlayLobbyBGM();
 }
 

@@ -340,6 +340,7 @@ TEST(VsLobbyOffline, WithoutAnAnsweringServerTheLobbySaysSoAndLeadsHome) {
         const ScenarioResult r =
             Play(server, Save({{"PNAME", "ann"}, {"VSLIFE", "3"}, {"VSTIME", LifeClock::TicksToStamp(kStartTicks)}}),
                  {Until("active NoticeUI == true"),
+                  Until("audio.bgm == BGM_VS_Lobby", 600),
                   Quoted("NoticeUI/Window/Message", VsLobbyManager::NO_SERVER_NOTICE),
                   {{"click", "NoticeUI/Window/OK"}},
                   Holds("active NoticeUI == false"),
