@@ -11,6 +11,7 @@
 #include "classic/Load.h"
 #include "classic/PlayerManager.h"
 #include "classic/PlayerMoveType.h"
+#include "classic/TapCast.h"
 #include "classic/TapManager.h"
 #include "foundation/ClassicConst.h"
 #include "foundation/LayerNames.h"
@@ -624,26 +625,14 @@ void GameManager::SaveGameData() {
 void GameManager::TapFire() {
     // 1.-2. A sphere along the camera ray through the pointer, every layer but "Ignore Raycast".
     const Camera* camera = mainCamera.Get();
-    const Input* input = world().GetSystem<Input>();
-    auto* physics = world().GetSystem<PhysicsWorld>();
-    if (!camera || !input || !physics) return;
-    const Ray ray = camera->ScreenPointToRay(input->PointerPosition());
-    const LayerMask allButIgnored{~(1u << kIgnoreRaycastLayer)};
-    const auto hit =
-        physics->SphereCast(ray.origin, kTapRadius, ray.direction, PhysicsWorld::kInfinity, allButIgnored);
-    if (!hit || !hit->gameObject) return;
+    if (!camera) return;
+    const auto hit = CastTap(world(), *camera, kTapRadius, LayerMask{~(1u << kIgnoreRaycastLayer)});
+    if (!hit) return;
     // 3.
     tapObject = hit->gameObject;
     if (world().layers().NameOf(tapObject->layer()) == LayerName::UI) return;
-    // 4.
-    if (GameObject* flame = tapfire.Get()) {
-        flame->transform().SetPosition(hit->point);
-        flame->SetActive(true);
-        if (ParticleSystem* p = tapfireParticle.Get()) p->Play();
-    }
-    // 5.
-    if (AudioManager* audio = AudioManager::Instance(world()))
-        audio->PlaySE(ClassicConst::TAP_FIRE_SE, ClassicConst::TAP_FIRE_SE_VOLUME, 0);
+    // 4.-5.
+    ShowTapFlame(world(), tapfire.Get(), tapfireParticle.Get(), hit->point);
     // 6.
     if (TapManager* taps = Taps()) taps->TapObjCheck(*tapObject, tapObject->tag, hit->point);
 }

@@ -10,6 +10,7 @@
 #include "classic/GameOver.h"
 #include "classic/Load.h"
 #include "classic/PlayerManager.h"
+#include "classic/TapCast.h"
 #include "classic/TapManager.h"
 #include "foundation/ClassicConst.h"
 #include "foundation/LayerNames.h"
@@ -504,24 +505,14 @@ void VsBattleManager::LateUpdate() {
 void VsBattleManager::TapFire() {
     // 1. No test whether the pointer is over the interface: the tap layers decide.
     const Camera* camera = mainCamera.Get();
-    const Input* input = world().GetSystem<Input>();
-    auto* physics = world().GetSystem<PhysicsWorld>();
-    if (!camera || !input || !physics) return;
-    const Ray ray = camera->ScreenPointToRay(input->PointerPosition());
-    const auto hit =
-        physics->SphereCast(ray.origin, kBattleTapRadius, ray.direction, PhysicsWorld::kInfinity, stageLayer);
-    if (!hit || !hit->gameObject) return;
+    if (!camera) return;
+    const auto hit = CastTap(world(), *camera, kBattleTapRadius, stageLayer);
+    if (!hit) return;
     // 2.
     tapObject = hit->gameObject;
     if (world().layers().NameOf(tapObject->layer()) == LayerName::UI) return;
     // 3.
-    if (GameObject* flame = tapfire.Get()) {
-        flame->transform().SetPosition(hit->point);
-        flame->SetActive(true);
-        if (ParticleSystem* p = tapfireParticle.Get()) p->Play();
-    }
-    if (AudioManager* audio = AudioManager::Instance(world()))
-        audio->PlaySE(ClassicConst::TAP_FIRE_SE, ClassicConst::TAP_FIRE_SE_VOLUME, 0);
+    ShowTapFlame(world(), tapfire.Get(), tapfireParticle.Get(), hit->point);
     // 4.
     ShowBattleObject(effectAddFire, true);
     if (GameObject* ui = effectFireUI.Get())
